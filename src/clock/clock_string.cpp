@@ -1,0 +1,73 @@
+#include "clock_string.h"
+
+#include <cstdio>
+
+void
+make_clock_string(char *buffer, int hours, int minutes)
+{
+    snprintf(buffer, CLOCK_STRING_SIZE, "%02d:%02d:00.00", hours, minutes);
+}
+
+bool
+clock_string_at(char *buffer, std::time_t when)
+{
+    if (when == static_cast<std::time_t>(-1))
+        return false;
+    // One thread and one call per run, so the shared result of localtime is
+    // safe, and it is the one conversion every target platform has.
+    const std::tm *local =
+        std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
+    if (local == nullptr)
+        return false;
+    make_clock_string(buffer, local->tm_hour, local->tm_min);
+    return true;
+}
+
+bool
+current_clock_string(char *buffer)
+{
+    return clock_string_at(buffer, std::time(nullptr));
+}
+
+// Moves whole units of `base` out of *total and returns how many moved. It
+// carries exactly what a loop of "while above base - 1, take base" would,
+// but in constant time whatever the field held.
+static long long
+carry_out(long long *total, long long base)
+{
+    if (*total < base)
+        return 0;
+    const long long units = *total / base;
+    *total -= units * base;
+    return units;
+}
+
+void
+add_clock_strings(char *target, const char *addend)
+{
+    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+    int add_hours = 0, add_minutes = 0, add_seconds = 0, add_hundredths = 0;
+    (void)sscanf(target, "%d:%d:%d.%d", &hours, &minutes, &seconds,
+                 &hundredths);
+    (void)sscanf(addend, "%d:%d:%d.%d", &add_hours, &add_minutes, &add_seconds,
+                 &add_hundredths);
+
+    // Sums are taken wide so that no field of any text can overflow.
+    long long sum_hundredths = 0LL + hundredths + add_hundredths;
+    long long sum_seconds =
+        0LL + seconds + add_seconds + carry_out(&sum_hundredths, 100);
+    long long sum_minutes =
+        0LL + minutes + add_minutes + carry_out(&sum_seconds, 60);
+    const long long sum_hours =
+        (0LL + hours + add_hours + carry_out(&sum_minutes, 60)) % 24;
+
+    // Text the tool never makes can leave a field negative or wide; such a
+    // sum is written in full to scratch and cut to the clock string's size.
+    char sum[4 * 21 + 4];
+    snprintf(sum, sizeof sum, "%2lld:%2lld:%2lld.%2lld", sum_hours, sum_minutes,
+             sum_seconds, sum_hundredths);
+    int length = 0;
+    for (; length < CLOCK_STRING_LENGTH && sum[length] != '\0'; ++length)
+        target[length] = sum[length] == ' ' ? '0' : sum[length];
+    target[length] = '\0';
+}

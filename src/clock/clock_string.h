@@ -1,0 +1,29 @@
+// clock_string.h: times of day held as text, HH:MM:SS.hh, zero-filled.
+#pragma once
+
+#include <ctime>
+
+enum { CLOCK_STRING_LENGTH = 11 };                    // NUL not counted
+enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
+// The short form HH:MM, which the host file stores, is made by writing the
+// terminator at this position.
+enum { SHORT_CLOCK_LENGTH = 5 };
+
+// Writes hours and minutes into buffer (CLOCK_STRING_SIZE bytes) as
+// HH:MM:00.00. Hours may be 24, the waiting time of a whole day.
+void make_clock_string(char *buffer, int hours, int minutes);
+
+// Writes the local time of day at `when` into buffer (CLOCK_STRING_SIZE
+// bytes), seconds dropped. Returns false, leaving buffer alone, when the
+// time cannot be converted to local time.
+bool clock_string_at(char *buffer, std::time_t when);
+
+// As clock_string_at for the system clock's current time; returns false
+// when the clock cannot be read or converted.
+bool current_clock_string(char *buffer);
+
+// Adds the time in addend to the time in target, carrying through every
+// field and dropping whole days, and writes the zero-filled sum into target
+// (CLOCK_STRING_SIZE bytes). Reports no errors: a field that does not parse
+// counts as 0.
+void add_clock_strings(char *target, const char *addend);

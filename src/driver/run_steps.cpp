@@ -1,0 +1,94 @@
+#include "run_steps.h"
+
+#include <cstdarg>
+#include <cstdlib>
+
+#include "clock_string.h"
+#include "event_line.h"
+
+void
+fail(int status, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    vprintf(format, arguments);
+    va_end(arguments);
+    exit(status);
+}
+
+void
+print_usage()
+{
+    fail(STATUS_USAGE, "%s",
+         "\nUsage: Tolvadar <pcboard.dat> <time>\n\n"
+         "   <pcboard.dat> Complete path and file name of your PCBoard.Dat\n\n"
+         "   <time> Time in minutes until the next event\n\n");
+}
+
+bool
+read_minutes(const char *text, int *minutes)
+{
+    int value = 0;
+    int length = 0;
+    for (; text[length] != '\0'; ++length) {
+        if (length == MINUTES_TEXT_MAX)
+            return false;
+        const char c = text[length];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > MAX_MINUTES)
+        return false;
+    *minutes = value;
+    return true;
+}
+
+void
+parse_minutes_argument(const char *text, char *waiting)
+{
+    int minutes = 0;
+    if (!read_minutes(text, &minutes))
+        fail(STATUS_BAD_MINUTES, "%s",
+             "\nInvalid Minutes to Next Event Specified\n");
+    make_clock_string(waiting, minutes / 60, minutes % 60);
+}
+
+void
+read_current_time(char *current)
+{
+    if (!current_clock_string(current))
+        fail(STATUS_NO_CLOCK, "%s", "\nUnable to Read the Current Time\n");
+}
+
+void
+load_event_line(FILE *stream, char *line_buffer, const char *path)
+{
+    int line_number = 0;
+    switch (read_event_line(stream, line_buffer, &line_number)) {
+    case EVENT_LINE_FOUND:
+        return;
+    case EVENT_LINE_READ_ERROR:
+        fail(STATUS_BAD_FILE, "\nUnable to Read %s\n", path);
+    case EVENT_LINE_MISSING:
+        fail(STATUS_BAD_FILE, "\n%s Ends Before Line 113\n", path);
+    case EVENT_LINE_TOO_LONG:
+        fail(STATUS_BAD_FILE, "\nLine %d of %s Is Too Long\n", line_number,
+             path);
+    case EVENT_LINE_NO_EVENT_TIME:
+        fail(STATUS_BAD_FILE,
+             "\nLine 113 of %s Does Not End in an Event Time HH:MM\n", path);
+    }
+    fail(STATUS_BAD_FILE, "\nUnable to Read %s\n", path);
+}
+
+void
+store_event_time(FILE *stream, const char *short_time, const char *path)
+{
+    const bool written = rewrite_event_line(stream, short_time);
+    // Closed even after a failed write, so that nothing is left buffered for
+    // the process end to try again behind the message.
+    const bool closed = fclose(stream) == 0;
+    if (!written || !closed)
+        fail(STATUS_CANNOT_WRITE, "\nUnable to Write %s\n", path);
+}

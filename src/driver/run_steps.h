@@ -1,0 +1,46 @@
+// run_steps.h: the checked steps of one run. Each function that finds
+// something wrong prints its message on standard output and ends the process
+// with its status; a function that returns has succeeded.
+#pragma once
+
+#include <cstdio>
+
+enum exit_status {
+    STATUS_OK = 0,
+    STATUS_USAGE = 1,
+    STATUS_CANNOT_OPEN = 2,
+    STATUS_BAD_MINUTES = 3,
+    STATUS_BAD_FILE = 4,
+    STATUS_CANNOT_WRITE = 5,
+    STATUS_NO_CLOCK = 6
+};
+
+enum { MAX_MINUTES = 1440 }; // one day; 1440 itself is accepted
+enum { MINUTES_TEXT_MAX = 4 };
+
+// Prints the message and ends the process with status.
+[[noreturn]] void fail(int status, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Prints the usage text; ends with STATUS_USAGE.
+[[noreturn]] void print_usage();
+
+// Reads text as a count of minutes: at most four ASCII digits, at most
+// MAX_MINUTES; the empty text is 0. Returns false for anything else.
+bool read_minutes(const char *text, int *minutes);
+
+// Writes the waiting time of text's minutes into waiting (a clock string
+// buffer); ends with STATUS_BAD_MINUTES if text is not valid minutes.
+void parse_minutes_argument(const char *text, char *waiting);
+
+// Writes the current local time into current (a clock string buffer); ends
+// with STATUS_NO_CLOCK if the clock cannot be read.
+void read_current_time(char *current);
+
+// Reads up to the event line of stream into line_buffer (LINE_BUFFER_SIZE
+// bytes); ends with STATUS_BAD_FILE, naming path, if it is not there.
+void load_event_line(FILE *stream, char *line_buffer, const char *path);
+
+// Writes short_time into the event line just loaded and closes stream; ends
+// with STATUS_CANNOT_WRITE, naming path, if the write, flush or close fails.
+void store_event_time(FILE *stream, const char *short_time, const char *path);
