@@ -1,0 +1,152 @@
+#include "event_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "file_fixture.h"
+
+namespace
+{
+
+// Runs the read and, when the line is found, the rewrite, as the tool does.
+event_line_status
+move_event(const temporary_file &file, const char *short_time,
+           std::string *line_read = nullptr, int *line_number = nullptr)
+{
+    FILE *stream = open_host_file(file.path());
+    EXPECT_NE(nullptr, stream) << file.path();
+    if (stream == nullptr)
+        return EVENT_LINE_READ_ERROR;
+    char line_buffer[LINE_BUFFER_SIZE];
+    int number = 0;
+    const event_line_status status =
+        read_event_line(stream, line_buffer, &number);
+    if (line_read != nullptr)
+        *line_read = line_buffer;
+    if (line_number != nullptr)
+        *line_number = number;
+    if (status == EVENT_LINE_FOUND) {
+        EXPECT_TRUE(rewrite_event_line(stream, short_time));
+    }
+    EXPECT_EQ(0, fclose(stream));
+    return status;
+}
+
+} // namespace
+
+TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
+{
+    const std::string tail = "After\r\n" + std::string(300, 'x') + "\r\n";
+    struct {
+        const char *what;
+        std::string before, after;
+    } const cases[] = {
+        {"time alone", host_file_with("03:00\r\n", tail),
+         host_file_with("15:50\r\n", tail)},
+        {"text before the time", host_file_with("Event at 03:00\r\n", tail),
+         host_file_with("Event at 15:50\r\n", tail)},
+        {"nothing after line 113", host_file_with("03:00\r\n", ""),
+         host_file_with("15:50\r\n", "")},
+        {"line 113 of 98 bytes", host_file_with(std::string(91, 'e') + "03:00\r\n"),
+         host_file_with(std::string(91, 'e') + "15:50\r\n")},
+        {"a later line like an event", host_file_with("03:00\r\n", "04:00\r\n"),
+         host_file_with("15:50\r\n", "04:00\r\n")},
+    };
+    for (const auto &c : cases) {
+        temporary_file file(c.before);
+        struct stat before {};
+        ASSERT_EQ(0, stat(file.path(), &before));
+        std::string line_read;
+        EXPECT_EQ(EVENT_LINE_FOUND, move_event(file, "15:50", &line_read))
+            << c.what;
+        EXPECT_EQ(c.after, file.contents()) << c.what;
+        struct stat after {};
+        ASSERT_EQ(0, stat(file.path(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
+        EXPECT_EQ(before.st_size, after.st_size) << c.what;
+        // The report shows the line as read, with its own CR LF.
+        const std::string event_line = c.before.substr(
+            lines_before_event().size(),
+            c.before.find('\n', lines_before_event().size()) + 1 -
+                lines_before_event().size());
+        EXPECT_EQ(event_line, line_read) << c.what;
+    }
+}
+
+TEST(read_event_line, refuses_a_file_without_an_event_line)
+{
+    const std::string long_line = std::string(97, 'x') + "\r\n"; // 99 bytes
+    const std::string first_112 = lines_before_event();
+    std::string nul_line_50 = first_112;
+    nul_line_50.replace(6 * 49, 6, std::string("L\0" "50", 4) +
+                                       std::string(96, 'y') + "\r\n");
+    struct {
+        const char *what;
+        std::string contents;
+        event_line_status expected;
+        int line_number; // for EVENT_LINE_TOO_LONG
+    } const cases[] = {
+        {"empty file", "", EVENT_LINE_MISSING, 0},
+        {"112 lines", first_112, EVENT_LINE_MISSING, 0},
+        {"112 lines and one without a line end at the end",
+         first_112.substr(0, first_112.size() - 2), EVENT_LINE_MISSING, 0},
+        {"line 1 of 99 bytes", long_line + first_112, EVENT_LINE_TOO_LONG, 1},
+        {"line 113 of 99 bytes",
+         host_file_with(std::string(92, 'e') + "03:00\r\n"),
+         EVENT_LINE_TOO_LONG, 113},
+        {"a NUL byte early in a 100-byte line 50", nul_line_50 + "03:00\r\n",
+         EVENT_LINE_TOO_LONG, 50},
+        {"line 113 ends without a line end", first_112 + "03:00",
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 ends in LF alone", host_file_with("03:00\n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 shorter than seven bytes", host_file_with("3:00\r\n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 holds a word", host_file_with("Y\r\n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 has a dot for a colon", host_file_with("03.00\r\n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 has a NUL in the time",
+         host_file_with(std::string("03:\0" "0\r\n", 7)),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+    };
+    for (const auto &c : cases) {
+        temporary_file file(c.contents);
+        int line_number = 0;
+        EXPECT_EQ(c.expected, move_event(file, "15:50", nullptr, &line_number))
+            << c.what;
+        if (c.expected == EVENT_LINE_TOO_LONG) {
+            EXPECT_EQ(c.line_number, line_number) << c.what;
+        }
+        EXPECT_EQ(c.contents, file.contents()) << c.what;
+    }
+}
+
+TEST(rewrite_event_line, refuses_a_time_that_is_not_five_characters)
+{
+    const std::string contents = host_file_with("03:00\r\n");
+    for (const char *bad_time : {"1:50", "15:50:00", ""}) {
+        temporary_file file(contents);
+        FILE *stream = open_host_file(file.path());
+        ASSERT_NE(nullptr, stream);
+        char line_buffer[LINE_BUFFER_SIZE];
+        int line_number = 0;
+        ASSERT_EQ(EVENT_LINE_FOUND,
+                  read_event_line(stream, line_buffer, &line_number));
+        EXPECT_FALSE(rewrite_event_line(stream, bad_time)) << bad_time;
+        fclose(stream);
+        EXPECT_EQ(contents, file.contents()) << bad_time;
+    }
+}
+
+TEST(open_host_file, does_not_create_a_missing_file)
+{
+    temporary_file file("");
+    const std::string missing = std::string(file.path()) + ".missing";
+    EXPECT_EQ(nullptr, open_host_file(missing.c_str()));
+    struct stat status {};
+    EXPECT_NE(0, stat(missing.c_str(), &status));
+}

@@ -1,0 +1,30 @@
+// file_fixture.h: configuration files built byte by byte for the tests.
+#pragma once
+
+#include <string>
+
+// Lines 1 to 112 of a well-formed file, each "Lnnn" and CR LF.
+std::string lines_before_event();
+
+// A well-formed file: lines 1 to 112, then event_line, then after.
+std::string host_file_with(const std::string &event_line,
+                           const std::string &after = "After 1\r\nAfter 2\r\n");
+
+// A fresh file in a private temporary directory, removed with the object.
+class temporary_file
+{
+  public:
+    explicit temporary_file(const std::string &contents);
+    ~temporary_file();
+    temporary_file(const temporary_file &) = delete;
+    temporary_file &operator=(const temporary_file &) = delete;
+    const char *
+    path() const
+    {
+        return path_.c_str();
+    }
+    std::string contents() const;
+
+  private:
+    std::string directory_, path_;
+};

@@ -1,0 +1,143 @@
+// Streams whose reads, seeks, writes or closes fail, made with glibc's
+// fopencookie over a well-formed file held in memory.
+#include "clock_string.h"
+#include "event_line.h"
+#include "run_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "file_fixture.h"
+
+namespace
+{
+
+enum fault { NO_FAULT, FAIL_READ, FAIL_SEEK, FAIL_WRITE, FAIL_CLOSE };
+
+struct memory_file {
+    std::string bytes;
+    off64_t position = 0;
+    fault failing = NO_FAULT;
+    bool seeked = false; // a read-side seek comes before any write
+};
+
+ssize_t
+memory_read(void *cookie, char *buffer, size_t size)
+{
+    auto *file = static_cast<memory_file *>(cookie);
+    if (file->failing == FAIL_READ)
+        return -1;
+    const size_t left = file->bytes.size() - static_cast<size_t>(file->position);
+    const size_t count = size < left ? size : left;
+    file->bytes.copy(buffer, count, static_cast<size_t>(file->position));
+    file->position += static_cast<off64_t>(count);
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t
+memory_write(void *cookie, const char *buffer, size_t size)
+{
+    auto *file = static_cast<memory_file *>(cookie);
+    if (file->failing == FAIL_WRITE)
+        return -1;
+    file->bytes.replace(static_cast<size_t>(file->position), size, buffer, size);
+    file->position += static_cast<off64_t>(size);
+    return static_cast<ssize_t>(size);
+}
+
+int
+memory_seek(void *cookie, off64_t *offset, int whence)
+{
+    auto *file = static_cast<memory_file *>(cookie);
+    if (file->failing == FAIL_SEEK)
+        return -1;
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? file->position
+                                              : static_cast<off64_t>(file->bytes.size());
+    file->position = base + *offset;
+    *offset = file->position;
+    return 0;
+}
+
+int
+memory_close(void *cookie)
+{
+    return static_cast<memory_file *>(cookie)->failing == FAIL_CLOSE ? -1 : 0;
+}
+
+FILE *
+open_memory_file(memory_file *file)
+{
+    const cookie_io_functions_t functions = {memory_read, memory_write,
+                                             memory_seek, memory_close};
+    return fopencookie(file, "r+", functions);
+}
+
+// Runs statement in a child with its standard output in a file, and returns
+// that output once the child has ended with want_status.
+template <typename Statement>
+std::string
+output_of_exit(Statement statement, int want_status)
+{
+    temporary_file output("");
+    EXPECT_EXIT(
+        {
+            if (freopen(output.path(), "w", stdout) == nullptr)
+                _exit(99);
+            statement();
+        },
+        ::testing::ExitedWithCode(want_status), "");
+    return output.contents();
+}
+
+} // namespace
+
+TEST(store_event_time, reports_a_failed_seek_write_or_close_with_status_5)
+{
+    for (const fault failing : {FAIL_SEEK, FAIL_WRITE, FAIL_CLOSE}) {
+        memory_file file;
+        file.bytes = host_file_with("03:00\r\n");
+        FILE *stream = open_memory_file(&file);
+        ASSERT_NE(nullptr, stream);
+        char line_buffer[LINE_BUFFER_SIZE];
+        load_event_line(stream, line_buffer, "C:\\PCB\\PCBOARD.DAT");
+        file.failing = failing;
+        const std::string output = output_of_exit(
+            [&] { store_event_time(stream, "15:50", "C:\\PCB\\PCBOARD.DAT"); },
+            5);
+        EXPECT_EQ("\nUnable to Write C:\\PCB\\PCBOARD.DAT\n", output)
+            << "fault " << failing;
+        file.failing = NO_FAULT;
+        fclose(stream);
+    }
+}
+
+TEST(store_event_time, writes_and_closes_a_stream_that_works)
+{
+    memory_file file;
+    file.bytes = host_file_with("03:00\r\n");
+    FILE *stream = open_memory_file(&file);
+    ASSERT_NE(nullptr, stream);
+    char line_buffer[LINE_BUFFER_SIZE];
+    load_event_line(stream, line_buffer, "PCBOARD.DAT");
+    store_event_time(stream, "15:50", "PCBOARD.DAT");
+    EXPECT_EQ(host_file_with("15:50\r\n"), file.bytes);
+}
+
+TEST(load_event_line, reports_a_read_error_with_status_4)
+{
+    memory_file file;
+    file.bytes = host_file_with("03:00\r\n");
+    file.failing = FAIL_READ;
+    FILE *stream = open_memory_file(&file);
+    ASSERT_NE(nullptr, stream);
+    char line_buffer[LINE_BUFFER_SIZE];
+    const std::string output = output_of_exit(
+        [&] { load_event_line(stream, line_buffer, "PCBOARD.DAT"); }, 4);
+    EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output);
+    fclose(stream);
+}
