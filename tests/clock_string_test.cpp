@@ -1,12 +1,11 @@
-#include "clock_string.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <limits>
+
+#include "clock_string.h"
 
 TEST(make_clock_string, zero_fills_and_allows_a_whole_day)
 {
@@ -44,7 +43,13 @@ TEST(add_clock_strings, matches_minute_arithmetic_for_every_input)
                 ':',
                 static_cast<char>('0' + sum % 60 / 10),
                 static_cast<char>('0' + sum % 10),
-                ':', '0', '0', '.', '0', '0', '\0'};
+                ':',
+                '0',
+                '0',
+                '.',
+                '0',
+                '0',
+                '\0'};
             if (strcmp(expected, target) != 0 && ++failures <= 10)
                 ADD_FAILURE() << "waiting " << waiting << " at minute " << now
                               << ": got " << target << ", want " << expected;
@@ -66,7 +71,7 @@ TEST(add_clock_strings, carries_through_every_field)
         {"00:00:00.99", "00:00:00.99", "00:00:01.98"}, // carry at 100, not 99
         {"00:00:30.00", "00:00:30.00", "00:01:00.00"}, // carry at 60, not 59
         {"00:00:00.00", "09:07:00.00", "09:07:00.00"}, // zero-filled
-        {"12:00:00.00", "junk", "12:00:00.00"},         // unreadable is 0
+        {"12:00:00.00", "junk", "12:00:00.00"},        // unreadable is 0
     };
     for (const auto &c : cases) {
         char target[CLOCK_STRING_SIZE];
@@ -87,16 +92,14 @@ TEST(add_clock_strings, short_form_is_the_first_five_characters)
 class clock_string_at_zone : public ::testing::Test
 {
   protected:
-    void
-    SetUp() override
+    void SetUp() override
     {
         const char *zone = getenv("TZ");
         had_zone = zone != nullptr;
         if (had_zone)
             snprintf(saved_zone, sizeof saved_zone, "%s", zone);
     }
-    void
-    TearDown() override
+    void TearDown() override
     {
         if (had_zone)
             setenv("TZ", saved_zone, 1);
@@ -104,8 +107,7 @@ class clock_string_at_zone : public ::testing::Test
             unsetenv("TZ");
         tzset();
     }
-    static void
-    use_zone(const char *zone)
+    static void use_zone(const char *zone)
     {
         setenv("TZ", zone, 1);
         tzset();
@@ -121,8 +123,8 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
         const char *zone, *expected;
     } const cases[] = {
         {"UTC0", "14:20:00.00"},
-        {"XYZ-5:30", "19:50:00.00"},  // half-hour zone east of UTC
-        {"ABC+10", "04:20:00.00"},    // the local date is the day before
+        {"XYZ-5:30", "19:50:00.00"}, // half-hour zone east of UTC
+        {"ABC+10", "04:20:00.00"},   // the local date is the day before
     };
     for (const auto &c : cases) {
         use_zone(c.zone);

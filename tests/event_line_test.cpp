@@ -1,11 +1,9 @@
-#include "event_line.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
+#include "event_line.h"
 #include "file_fixture.h"
 
 namespace
@@ -50,28 +48,31 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
          host_file_with("Event at 15:50\r\n", tail)},
         {"nothing after line 113", host_file_with("03:00\r\n", ""),
          host_file_with("15:50\r\n", "")},
-        {"line 113 of 98 bytes", host_file_with(std::string(91, 'e') + "03:00\r\n"),
+        {"line 113 of 98 bytes",
+         host_file_with(std::string(91, 'e') + "03:00\r\n"),
          host_file_with(std::string(91, 'e') + "15:50\r\n")},
         {"a later line like an event", host_file_with("03:00\r\n", "04:00\r\n"),
          host_file_with("15:50\r\n", "04:00\r\n")},
     };
     for (const auto &c : cases) {
         temporary_file file(c.before);
-        struct stat before {};
+        struct stat before {
+        };
         ASSERT_EQ(0, stat(file.path(), &before));
         std::string line_read;
         EXPECT_EQ(EVENT_LINE_FOUND, move_event(file, "15:50", &line_read))
             << c.what;
         EXPECT_EQ(c.after, file.contents()) << c.what;
-        struct stat after {};
+        struct stat after {
+        };
         ASSERT_EQ(0, stat(file.path(), &after));
         EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
         EXPECT_EQ(before.st_size, after.st_size) << c.what;
         // The report shows the line as read, with its own CR LF.
-        const std::string event_line = c.before.substr(
-            lines_before_event().size(),
-            c.before.find('\n', lines_before_event().size()) + 1 -
-                lines_before_event().size());
+        const std::string event_line =
+            c.before.substr(lines_before_event().size(),
+                            c.before.find('\n', lines_before_event().size()) +
+                                1 - lines_before_event().size());
         EXPECT_EQ(event_line, line_read) << c.what;
     }
 }
@@ -81,8 +82,11 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
     const std::string long_line = std::string(97, 'x') + "\r\n"; // 99 bytes
     const std::string first_112 = lines_before_event();
     std::string nul_line_50 = first_112;
-    nul_line_50.replace(6 * 49, 6, std::string("L\0" "50", 4) +
-                                       std::string(96, 'y') + "\r\n");
+    nul_line_50.replace(6 * 49, 6,
+                        std::string("L\0"
+                                    "50",
+                                    4) +
+                            std::string(96, 'y') + "\r\n");
     struct {
         const char *what;
         std::string contents;
@@ -110,7 +114,9 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
         {"line 113 has a dot for a colon", host_file_with("03.00\r\n"),
          EVENT_LINE_NO_EVENT_TIME, 0},
         {"line 113 has a NUL in the time",
-         host_file_with(std::string("03:\0" "0\r\n", 7)),
+         host_file_with(std::string("03:\0"
+                                    "0\r\n",
+                                    7)),
          EVENT_LINE_NO_EVENT_TIME, 0},
     };
     for (const auto &c : cases) {
@@ -147,6 +153,7 @@ TEST(open_host_file, does_not_create_a_missing_file)
     temporary_file file("");
     const std::string missing = std::string(file.path()) + ".missing";
     EXPECT_EQ(nullptr, open_host_file(missing.c_str()));
-    struct stat status {};
+    struct stat status {
+    };
     EXPECT_NE(0, stat(missing.c_str(), &status));
 }

@@ -18,8 +18,7 @@ class temporary_file
     ~temporary_file();
     temporary_file(const temporary_file &) = delete;
     temporary_file &operator=(const temporary_file &) = delete;
-    const char *
-    path() const
+    const char *path() const
     {
         return path_.c_str();
     }

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "clock_string.h"
 #include "run_steps.h"
-
-#include <gtest/gtest.h>
 
 TEST(read_minutes, accepts_up_to_four_digits_and_one_day)
 {
@@ -11,12 +11,12 @@ TEST(read_minutes, accepts_up_to_four_digits_and_one_day)
         int minutes;
     } const cases[] = {
         {"90", true, 90},
-        {"0090", true, 90},    // leading zeros within four characters
-        {"00090", false, 0},   // five characters, whatever the value
-        {"1440", true, 1440},  // a whole day
+        {"0090", true, 90},   // leading zeros within four characters
+        {"00090", false, 0},  // five characters, whatever the value
+        {"1440", true, 1440}, // a whole day
         {"1441", false, 0},
         {"9999", false, 0},
-        {"", true, 0},         // empty means now
+        {"", true, 0}, // empty means now
         {"0", true, 0},
         {"+5", false, 0},
         {"-5", false, 0},
@@ -24,14 +24,15 @@ TEST(read_minutes, accepts_up_to_four_digits_and_one_day)
         {"5m", false, 0},
         {" 5", false, 0},
         {"5 ", false, 0},
-        {"\xb5", false, 0},    // a byte above 127
+        {"\xb5", false, 0}, // a byte above 127
         {"1\xb9", false, 0},
         {"abc", false, 0},
         {"12345678901", false, 0}, // long enough to overflow if not stopped
     };
     for (const auto &c : cases) {
         int minutes = -1;
-        EXPECT_EQ(c.valid, read_minutes(c.text, &minutes)) << '"' << c.text << '"';
+        EXPECT_EQ(c.valid, read_minutes(c.text, &minutes))
+            << '"' << c.text << '"';
         // A rejected text leaves the value alone.
         EXPECT_EQ(c.valid ? c.minutes : -1, minutes) << '"' << c.text << '"';
     }

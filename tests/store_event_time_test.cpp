@@ -1,17 +1,15 @@
 // Streams whose reads, seeks, writes or closes fail, made with glibc's
 // fopencookie over a well-formed file held in memory.
-#include "clock_string.h"
-#include "event_line.h"
-#include "run_steps.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "clock_string.h"
+#include "event_line.h"
 #include "file_fixture.h"
+#include "run_steps.h"
 
 namespace
 {
@@ -31,7 +29,8 @@ memory_read(void *cookie, char *buffer, size_t size)
     auto *file = static_cast<memory_file *>(cookie);
     if (file->failing == FAIL_READ)
         return -1;
-    const size_t left = file->bytes.size() - static_cast<size_t>(file->position);
+    const size_t left =
+        file->bytes.size() - static_cast<size_t>(file->position);
     const size_t count = size < left ? size : left;
     file->bytes.copy(buffer, count, static_cast<size_t>(file->position));
     file->position += static_cast<off64_t>(count);
@@ -44,7 +43,8 @@ memory_write(void *cookie, const char *buffer, size_t size)
     auto *file = static_cast<memory_file *>(cookie);
     if (file->failing == FAIL_WRITE)
         return -1;
-    file->bytes.replace(static_cast<size_t>(file->position), size, buffer, size);
+    file->bytes.replace(static_cast<size_t>(file->position), size, buffer,
+                        size);
     file->position += static_cast<off64_t>(size);
     return static_cast<ssize_t>(size);
 }
@@ -55,9 +55,10 @@ memory_seek(void *cookie, off64_t *offset, int whence)
     auto *file = static_cast<memory_file *>(cookie);
     if (file->failing == FAIL_SEEK)
         return -1;
-    const off64_t base = whence == SEEK_SET   ? 0
-                         : whence == SEEK_CUR ? file->position
-                                              : static_cast<off64_t>(file->bytes.size());
+    const off64_t base = whence == SEEK_SET ? 0
+                         : whence == SEEK_CUR
+                             ? file->position
+                             : static_cast<off64_t>(file->bytes.size());
     file->position = base + *offset;
     *offset = file->position;
     return 0;

@@ -45,8 +45,14 @@ carry_out(long long *total, long long base)
 void
 add_clock_strings(char *target, const char *addend)
 {
-    int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-    int add_hours = 0, add_minutes = 0, add_seconds = 0, add_hundredths = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+    int add_hours = 0;
+    int add_minutes = 0;
+    int add_seconds = 0;
+    int add_hundredths = 0;
     (void)sscanf(target, "%d:%d:%d.%d", &hours, &minutes, &seconds,
                  &hundredths);
     (void)sscanf(addend, "%d:%d:%d.%d", &add_hours, &add_minutes, &add_seconds,

@@ -8,7 +8,8 @@ int
 main(int argc, char **argv)
 {
     static char line_buffer[LINE_BUFFER_SIZE];
-    static char waiting[CLOCK_STRING_SIZE], current[CLOCK_STRING_SIZE];
+    static char waiting[CLOCK_STRING_SIZE];
+    static char current[CLOCK_STRING_SIZE];
     printf("Tolvadar v1.0\n");
     if (argc != 3)
         print_usage(); // ends with STATUS_USAGE

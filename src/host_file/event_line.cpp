@@ -8,23 +8,25 @@ open_host_file(const char *path)
     return fopen(path, "rb+");
 }
 
-// Reads as fgets would with the same limit, stopping after LF, after
-// limit - 1 bytes or at the end of the file, and returns how many bytes it
-// consumed. getc keeps this on the stream's buffer, with no call per byte.
+// Reads one line as fgets does and returns how many bytes it consumed: 0 at
+// the end of the file, -1 for a line that the end of the file cuts short
+// and LINE_READ_LIMIT for a line that fills the limit without its LF. The
+// count comes from where the LF is, not from strlen, so that a NUL byte
+// inside a line cannot hide its length.
 static int
-read_line(FILE *stream, char *buffer, int limit)
+read_line(FILE *stream, char *buffer)
 {
-    int count = 0;
-    while (count < limit - 1) {
-        const int c = getc(stream);
-        if (c == EOF)
-            break;
-        buffer[count++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    buffer[count] = '\0';
-    return count;
+    if (fgets(buffer, LINE_READ_LIMIT, stream) == nullptr)
+        return 0;
+    // Past the bytes this read stored, the buffer may still hold an earlier
+    // line's LF; only a read that did not stop at the end of the file has
+    // filled the whole limit or stopped at its own LF.
+    if (feof(stream))
+        return -1;
+    const void *line_end = memchr(buffer, '\n', LINE_READ_LIMIT - 1);
+    if (line_end == nullptr)
+        return LINE_READ_LIMIT;
+    return static_cast<int>(static_cast<const char *>(line_end) - buffer) + 1;
 }
 
 static bool
@@ -49,15 +51,20 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
 {
     int length = 0;
     for (int line = 1; line <= EVENT_LINE_NUMBER; ++line) {
-        length = read_line(stream, line_buffer, LINE_READ_LIMIT);
+        length = read_line(stream, line_buffer);
         if (ferror(stream))
             return EVENT_LINE_READ_ERROR;
-        if (length == 0)
-            return EVENT_LINE_MISSING;
-        if (length == LINE_READ_LIMIT - 1 && line_buffer[length - 1] != '\n') {
+        if (length == LINE_READ_LIMIT) {
             *line_number = line;
             return EVENT_LINE_TOO_LONG;
         }
+        // A last line without its LF is cut short: line 113 then lacks the
+        // CR LF that ends an event time, and an earlier line has no line
+        // 113 after it.
+        if (length <= 0)
+            return line == EVENT_LINE_NUMBER && length < 0
+                       ? EVENT_LINE_NO_EVENT_TIME
+                       : EVENT_LINE_MISSING;
     }
     return ends_in_event_time(line_buffer, length) ? EVENT_LINE_FOUND
                                                    : EVENT_LINE_NO_EVENT_TIME;
