@@ -51,6 +51,9 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
         {"line 113 of 98 bytes",
          host_file_with(std::string(91, 'e') + "03:00\r\n"),
          host_file_with(std::string(91, 'e') + "15:50\r\n")},
+        {"a NUL byte before the time",
+         host_file_with(std::string("At\0 03:00\r\n", 11)),
+         host_file_with(std::string("At\0 15:50\r\n", 11))},
         {"a later line like an event", host_file_with("03:00\r\n", "04:00\r\n"),
          host_file_with("15:50\r\n", "04:00\r\n")},
     };
@@ -68,12 +71,13 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
         ASSERT_EQ(0, stat(file.path(), &after));
         EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
         EXPECT_EQ(before.st_size, after.st_size) << c.what;
-        // The report shows the line as read, with its own CR LF.
+        // The report shows the line as read, with its own CR LF, up to
+        // any NUL in it.
         const std::string event_line =
             c.before.substr(lines_before_event().size(),
                             c.before.find('\n', lines_before_event().size()) +
                                 1 - lines_before_event().size());
-        EXPECT_EQ(event_line, line_read) << c.what;
+        EXPECT_EQ(std::string(event_line.c_str()), line_read) << c.what;
     }
 }
 
