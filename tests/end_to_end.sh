@@ -2,7 +2,9 @@
 # Runs the real binary with its clock pinned and compares its standard output,
 # its exit status and the whole configuration file with what they must be.
 # Usage: end_to_end.sh TOOL SAMPLE_FILE
-tool=$1 sample=$2
+# RUN_UNDER, if set, is a command line that each run of the tool goes
+# through, such as valgrind with its options.
+tool=$1 sample=$2 run_under=${RUN_UNDER:-}
 work=$(mktemp -d) fail=0
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export TZ=UTC0 LC_ALL=C
@@ -24,7 +26,7 @@ make_host_file() {
 # WANT_FILE (a path, or "-" where no file is involved).
 check() {
 	at=$1 want_status=$2 want_out=$3 want_file=$4; shift 4
-	faketime "2024-03-05 $at" "$tool" "$@" >"$work/out" 2>"$work/err"
+	faketime -f "2024-03-05 $at" $run_under "$tool" "$@" >"$work/out" 2>"$work/err"
 	status=$?
 	printf "$want_out" >"$work/want"
 	ok=1
@@ -61,7 +63,7 @@ check 09:07:00 0 "$(report 'Event 09:07' 09:07 10:37)" "$work/f.want" "$work/f.d
 # The local time zone decides: 14:20 UTC is 19:50 at UTC+5:30.
 make_host_file "$work/z.dat" '03:00\r\n'
 make_host_file "$work/z.want" '20:00\r\n'
-TZ=UTC0 faketime '2024-03-05 14:20:00' env TZ=XYZ-5:30 "$tool" "$work/z.dat" 10 >"$work/out"
+TZ=UTC0 faketime '2024-03-05 14:20:00' env TZ=XYZ-5:30 $run_under "$tool" "$work/z.dat" 10 >"$work/out"
 printf "$(report 03:00 19:50 20:00)" >"$work/want"
 cmp -s "$work/want" "$work/out" && cmp -s "$work/z.want" "$work/z.dat" ||
 	{ echo "FAIL: time zone UTC+5:30"; od -c "$work/out"; fail=1; }
@@ -85,7 +87,7 @@ if [ "$(id -u)" -eq 0 ]; then
 	chmod 755 "$work"
 	cp "$tool" "$work/tool" && chmod 755 "$work/tool"
 	setpriv --reuid=65534 --regid=65534 --clear-groups \
-		faketime '2024-03-05 14:20:00' "$work/tool" "$work/g.dat" 90 >"$work/out"
+		faketime '2024-03-05 14:20:00' $run_under "$work/tool" "$work/g.dat" 90 >"$work/out"
 	status=$?
 	printf "$banner\\nUnable to Open $work/g.dat\\n" >"$work/want"
 	[ $status -eq 2 ] && cmp -s "$work/want" "$work/out" ||
@@ -117,6 +119,20 @@ for name in word lf; do
 	check 14:20:00 4 "$banner\\nLine 113 of $work/$name.dat Does Not End in an Event Time HH:MM\\n" \
 		"$work/$name.want" "$work/$name.dat" 90
 done
+
+# A write the kernel refuses: the file size limit lies before the event
+# line, so reading works and the seven bytes cannot be written.
+if [ -z "$run_under" ]; then
+	cp "$sample" "$work/limit.dat"
+	cp "$sample" "$work/limit.want"
+	(
+		trap '' XFSZ
+		ulimit -f 1
+		check 14:20:00 5 "$(report 03:00 14:20 15:50)\\nUnable to Write $work/limit.dat\\n" \
+			"$work/limit.want" "$work/limit.dat" 90
+		exit $fail
+	) || fail=1
+fi
 
 [ $fail -eq 0 ] && echo "end to end: every run as expected"
 exit $fail

@@ -1,0 +1,91 @@
+// Any file contents through the real read-and-rewrite path on a real file:
+// either refused with every byte unchanged, or only the last seven bytes of
+// line 113 changed, to the new time and CR LF. Which of the two is decided
+// here by an independent walk over the bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "event_line.h"
+
+static const char NEW_TIME[] = "15:50";
+
+// The end of line 113 (one past its LF) if the file has a well-formed event
+// line, else 0.
+static size_t
+event_line_end(const uint8_t *data, size_t size)
+{
+    size_t start = 0;
+    size_t end = 0;
+    for (int line = 1; line <= 113; ++line) {
+        size_t i = start;
+        while (i < size && i - start < 98 && data[i] != '\n')
+            ++i;
+        if (i == size || i - start == 98)
+            return 0; // cut short by the end of the file, or too long
+        end = i + 1;
+        if (line < 113)
+            start = end;
+    }
+    if (end - start < 7)
+        return 0;
+    const uint8_t *f = data + end - 7;
+    auto digit = [](uint8_t c) { return c >= '0' && c <= '9'; };
+    if (!(digit(f[0]) && digit(f[1]) && f[2] == ':' && digit(f[3]) &&
+          digit(f[4]) && f[5] == '\r' && f[6] == '\n'))
+        return 0;
+    return end;
+}
+
+static std::string
+file_path()
+{
+    const char *directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(directory) + "/tolvadar-fuzz-" +
+           std::to_string(getpid()) + ".dat";
+}
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const std::string path = file_path();
+    FILE *setup = fopen(path.c_str(), "wb");
+    if (setup == nullptr || fwrite(data, 1, size, setup) != size ||
+        fclose(setup) != 0)
+        abort();
+
+    FILE *stream = open_host_file(path.c_str());
+    if (stream == nullptr)
+        abort();
+    char line_buffer[LINE_BUFFER_SIZE];
+    int line_number = 0;
+    const bool found =
+        read_event_line(stream, line_buffer, &line_number) == EVENT_LINE_FOUND;
+    const bool written = found && rewrite_event_line(stream, NEW_TIME);
+    if (fclose(stream) != 0 || found != written)
+        abort();
+
+    std::string expected(reinterpret_cast<const char *>(data), size);
+    const size_t end = event_line_end(data, size);
+    if (found != (end != 0))
+        abort();
+    if (found)
+        expected.replace(end - 7, 7, std::string(NEW_TIME) + "\r\n");
+
+    std::string after;
+    FILE *check = fopen(path.c_str(), "rb");
+    if (check == nullptr)
+        abort();
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, check)) > 0)
+        after.append(chunk, got);
+    fclose(check);
+    if (after != expected)
+        abort();
+    return 0;
+}
