@@ -89,6 +89,25 @@ TEST(add_clock_strings, short_form_is_the_first_five_characters)
     EXPECT_STREQ("13:05", clock);
 }
 
+#if defined(_WIN32)
+static void
+set_zone(const char *zone)
+{
+    _putenv_s("TZ", zone == nullptr ? "" : zone);
+    _tzset();
+}
+#else
+static void
+set_zone(const char *zone)
+{
+    if (zone == nullptr)
+        unsetenv("TZ");
+    else
+        setenv("TZ", zone, 1);
+    tzset();
+}
+#endif
+
 class clock_string_at_zone : public ::testing::Test
 {
   protected:
@@ -101,16 +120,7 @@ class clock_string_at_zone : public ::testing::Test
     }
     void TearDown() override
     {
-        if (had_zone)
-            setenv("TZ", saved_zone, 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void use_zone(const char *zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
+        set_zone(had_zone ? saved_zone : nullptr);
     }
     bool had_zone = false;
     char saved_zone[256] = "";
@@ -127,7 +137,7 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
         {"ABC+10", "04:20:00.00"},   // the local date is the day before
     };
     for (const auto &c : cases) {
-        use_zone(c.zone);
+        set_zone(c.zone);
         char clock[CLOCK_STRING_SIZE] = "unchanged";
         EXPECT_TRUE(clock_string_at(clock, instant)) << c.zone;
         EXPECT_STREQ(c.expected, clock) << c.zone;
@@ -136,7 +146,7 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
 
 TEST_F(clock_string_at_zone, refuses_a_time_that_cannot_be_converted)
 {
-    use_zone("UTC0");
+    set_zone("UTC0");
     const std::time_t unconvertible[] = {
         static_cast<std::time_t>(-1), // what time() returns on failure
         std::numeric_limits<std::time_t>::max(), // year beyond struct tm

@@ -1,9 +1,9 @@
 #include "file_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <stdexcept>
-#include <unistd.h>
 
 std::string
 lines_before_event()
@@ -25,11 +25,15 @@ host_file_with(const std::string &event_line, const std::string &after)
 
 temporary_file::temporary_file(const std::string &contents)
 {
-    char directory[] = "/tmp/tolvadar-test-XXXXXX";
-    if (mkdtemp(directory) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    directory_ = directory;
-    path_ = directory_ + "/PCBOARD.DAT";
+    namespace fs = std::filesystem;
+    static std::mt19937 names(std::random_device{}());
+    fs::path directory;
+    do
+        directory = fs::temp_directory_path() /
+                    ("tolvadar-test-" + std::to_string(names()));
+    while (!fs::create_directory(directory));
+    directory_ = directory.string();
+    path_ = (directory / "PCBOARD.DAT").string();
     FILE *file = fopen(path_.c_str(), "wb");
     if (file == nullptr ||
         fwrite(contents.data(), 1, contents.size(), file) != contents.size() ||
@@ -39,8 +43,8 @@ temporary_file::temporary_file(const std::string &contents)
 
 temporary_file::~temporary_file()
 {
-    remove(path_.c_str());
-    rmdir(directory_.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
 }
 
 std::string

@@ -1,6 +1,9 @@
 // Streams whose reads, seeks, writes or closes fail, made with glibc's
-// fopencookie over a well-formed file held in memory.
+// fopencookie over a well-formed file held in memory. Other C libraries have
+// no such streams, and these tests are left out there.
 #include <cstdio>
+#if defined(__GLIBC__)
+
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/types.h>
@@ -142,3 +145,5 @@ TEST(load_event_line, reports_a_read_error_with_status_4)
     EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output);
     fclose(stream);
 }
+
+#endif // __GLIBC__
