@@ -3,8 +3,10 @@
 # its exit status and the whole configuration file with what they must be.
 # Usage: end_to_end.sh TOOL SAMPLE_FILE
 # RUN_UNDER, if set, is a command line that each run of the tool goes
-# through, such as valgrind with its options.
-tool=$1 sample=$2 run_under=${RUN_UNDER:-}
+# through, such as valgrind with its options or wine. TOOL_PLATFORM=windows
+# says the tool is a Windows .exe: its console turns each LF it prints into
+# CR LF, and the wine prefix belongs to this user, so no other user runs it.
+tool=$1 sample=$2 run_under=${RUN_UNDER:-} platform=${TOOL_PLATFORM:-native}
 work=$(mktemp -d) fail=0
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export TZ=UTC0 LC_ALL=C
@@ -15,6 +17,14 @@ usage='\nUsage: Tolvadar <pcboard.dat> <time>\n\n   <pcboard.dat> Complete path 
 head112() {
 	i=1
 	while [ $i -le 112 ]; do printf 'L%03d\r\n' $i; i=$((i + 1)); done
+}
+# Writes printf format $1 as the tool's console shows it.
+expect() {
+	if [ "$platform" = windows ]; then
+		printf "$1" | sed 's/$/\r/'
+	else
+		printf "$1"
+	fi
 }
 # A configuration file with event line $2 (printf escapes allowed) in $1.
 make_host_file() {
@@ -28,7 +38,7 @@ check() {
 	at=$1 want_status=$2 want_out=$3 want_file=$4; shift 4
 	faketime -f "2024-03-05 $at" $run_under "$tool" "$@" >"$work/out" 2>"$work/err"
 	status=$?
-	printf "$want_out" >"$work/want"
+	expect "$want_out" >"$work/want"
 	ok=1
 	[ "$status" -eq "$want_status" ] || { echo "status $status, want $want_status"; ok=0; }
 	cmp -s "$work/want" "$work/out" || { echo "stdout differs:"; od -c "$work/out"; ok=0; }
@@ -64,7 +74,7 @@ check 09:07:00 0 "$(report 'Event 09:07' 09:07 10:37)" "$work/f.want" "$work/f.d
 make_host_file "$work/z.dat" '03:00\r\n'
 make_host_file "$work/z.want" '20:00\r\n'
 TZ=UTC0 faketime '2024-03-05 14:20:00' env TZ=XYZ-5:30 $run_under "$tool" "$work/z.dat" 10 >"$work/out"
-printf "$(report 03:00 19:50 20:00)" >"$work/want"
+expect "$(report 03:00 19:50 20:00)" >"$work/want"
 cmp -s "$work/want" "$work/out" && cmp -s "$work/z.want" "$work/z.dat" ||
 	{ echo "FAIL: time zone UTC+5:30"; od -c "$work/out"; fail=1; }
 
@@ -81,7 +91,9 @@ check 14:20:00 2 "$banner\\nUnable to Open $work/missing.dat\\n" - "$work/missin
 mkdir "$work/dir.dat"
 check 14:20:00 2 "$banner\\nUnable to Open $work/dir.dat\\n" - "$work/dir.dat" 90
 chmod a-w "$work/g.dat"
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$platform" = windows ]; then
+	: # root's wine prefix serves root alone, and root ignores the write bits
+elif [ "$(id -u)" -eq 0 ]; then
 	# Permission bits do not stop root, so the read-only file is tried by an
 	# unprivileged user, on a copy of the tool that user may run.
 	chmod 755 "$work"
