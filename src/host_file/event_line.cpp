@@ -8,25 +8,42 @@ open_host_file(const char *path)
     return fopen(path, "rb+");
 }
 
-// Reads one line as fgets does and returns how many bytes it consumed: 0 at
-// the end of the file, -1 for a line that the end of the file cuts short
-// and LINE_READ_LIMIT for a line that fills the limit without its LF. The
-// count comes from where the LF is, not from strlen, so that a NUL byte
+// The stream serves this one thread alone, so its bytes are taken without
+// the lock that getc takes for each of them, which would cost more than the
+// rest of the read.
+static int
+next_byte(FILE *stream)
+{
+#if defined(_WIN32)
+    return _getc_nolock(stream);
+#else
+    return getc_unlocked(stream);
+#endif
+}
+
+// Reads one line with fgets' limit and stopping rules into buffer and
+// returns how many bytes it consumed: 0 at the end of the file, -1 for a line
+// that the end of the file cuts short, LINE_READ_LIMIT for a line that fills
+// the limit without its LF. Bytes are counted as they come, so a NUL byte
 // inside a line cannot hide its length.
 static int
 read_line(FILE *stream, char *buffer)
 {
-    if (fgets(buffer, LINE_READ_LIMIT, stream) == nullptr)
-        return 0;
-    // Past the bytes this read stored, the buffer may still hold an earlier
-    // line's LF; only a read that did not stop at the end of the file has
-    // filled the whole limit or stopped at its own LF.
-    if (feof(stream))
-        return -1;
-    const void *line_end = memchr(buffer, '\n', LINE_READ_LIMIT - 1);
-    if (line_end == nullptr)
-        return LINE_READ_LIMIT;
-    return static_cast<int>(static_cast<const char *>(line_end) - buffer) + 1;
+    int count = 0;
+    while (count < LINE_READ_LIMIT - 1) {
+        const int c = next_byte(stream);
+        if (c == EOF) {
+            buffer[count] = '\0';
+            return count == 0 ? 0 : -1;
+        }
+        buffer[count++] = static_cast<char>(c);
+        if (c == '\n') {
+            buffer[count] = '\0';
+            return count;
+        }
+    }
+    buffer[count] = '\0';
+    return LINE_READ_LIMIT;
 }
 
 static bool
