@@ -78,6 +78,23 @@ expect "$(report 03:00 19:50 20:00)" >"$work/want"
 cmp -s "$work/want" "$work/out" && cmp -s "$work/z.want" "$work/z.dat" ||
 	{ echo "FAIL: time zone UTC+5:30"; od -c "$work/out"; fail=1; }
 
+# Paths are taken as they are: a blank in a folder's name, and on Windows
+# a drive letter and backslashes.
+mkdir "$work/dir with space"
+make_host_file "$work/dir with space/PCBOARD.DAT" 'Event 03:00\r\n'
+make_host_file "$work/space.want" 'Event 15:50\r\n'
+spaced="$work/dir with space"
+[ "$platform" = windows ] && spaced="Z:$(printf '%s' "$spaced" | tr / '\\')"
+separator=/
+[ "$platform" = windows ] && separator='\'
+check 14:20:00 0 "$(report 'Event 03:00' 14:20 15:50)" - "$spaced${separator}PCBOARD.DAT" 90
+cmp -s "$work/space.want" "$work/dir with space/PCBOARD.DAT" ||
+	{ echo "FAIL: file in a folder with a blank"; fail=1; }
+# The expected output is a printf format, so its backslashes are doubled.
+escaped=$(printf '%s' "$spaced${separator}MISSING.DAT" | sed 's/\\/\\\\/g')
+check 14:20:00 2 "$banner\\nUnable to Open $escaped\\n" - \
+	"$spaced${separator}MISSING.DAT" 90
+
 # Wrong number of arguments.
 make_host_file "$work/g.dat" '03:00\r\n'
 cp "$work/g.dat" "$work/g.want"
