@@ -5,7 +5,8 @@
 void
 make_clock_string(char *buffer, int hours, int minutes)
 {
-    snprintf(buffer, CLOCK_STRING_SIZE, "%02d:%02d:00.00", hours, minutes);
+    (void)snprintf(buffer, CLOCK_STRING_SIZE, "%02d:%02d:00.00", hours,
+                   minutes);
 }
 
 bool
@@ -70,8 +71,8 @@ add_clock_strings(char *target, const char *addend)
     // Text the tool never makes can leave a field negative or wide; such a
     // sum is written in full to scratch and cut to the clock string's size.
     char sum[4 * 21 + 4];
-    snprintf(sum, sizeof sum, "%2lld:%2lld:%2lld.%2lld", sum_hours, sum_minutes,
-             sum_seconds, sum_hundredths);
+    (void)snprintf(sum, sizeof sum, "%2lld:%2lld:%2lld.%2lld", sum_hours,
+                   sum_minutes, sum_seconds, sum_hundredths);
     int length = 0;
     for (; length < CLOCK_STRING_LENGTH && sum[length] != '\0'; ++length)
         target[length] = sum[length] == ' ' ? '0' : sum[length];

@@ -69,7 +69,7 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
     int length = 0;
     for (int line = 1; line <= EVENT_LINE_NUMBER; ++line) {
         length = read_line(stream, line_buffer);
-        if (ferror(stream))
+        if (ferror(stream) != 0)
             return EVENT_LINE_READ_ERROR;
         if (length == LINE_READ_LIMIT) {
             *line_number = line;
