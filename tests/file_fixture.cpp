@@ -48,16 +48,22 @@ temporary_file::~temporary_file()
 }
 
 std::string
-temporary_file::contents() const
+file_contents(const std::string &path)
 {
     std::string bytes;
-    FILE *file = fopen(path_.c_str(), "rb");
+    FILE *file = fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return "<cannot open>";
+        return "<cannot open " + path + ">";
     char chunk[4096];
     size_t got = 0;
     while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.append(chunk, got);
     fclose(file);
     return bytes;
+}
+
+std::string
+temporary_file::contents() const
+{
+    return file_contents(path_);
 }

@@ -10,6 +10,10 @@ std::string lines_before_event();
 std::string host_file_with(const std::string &event_line,
                            const std::string &after = "After 1\r\nAfter 2\r\n");
 
+// The whole contents of the file at path, or a text that says it cannot be
+// opened, which no fixture holds.
+std::string file_contents(const std::string &path);
+
 // A fresh file in a private temporary directory, removed with the object.
 class temporary_file
 {

@@ -13,23 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "file_fixture.h"
+
 namespace
 {
-
-std::string
-read_all(const std::string &path)
-{
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    fclose(file);
-    return bytes;
-}
 
 bool
 write_all(const std::string &path, const std::string &bytes)
@@ -71,7 +58,7 @@ main(int argc, char **argv)
     if (argc < 3)
         return 2;
     const char *tool = argv[1];
-    const std::string original = read_all(argv[2]);
+    const std::string original = file_contents(argv[2]);
     const int runs = argc > 3 ? atoi(argv[3]) : 300;
     char directory[] = "/tmp/tolvadar-kill-XXXXXX";
     if (original.empty() || mkdtemp(directory) == nullptr)
@@ -111,7 +98,7 @@ main(int argc, char **argv)
         waitpid(child, &status, 0);
         if (WIFEXITED(status))
             ++finished;
-        const std::string after = read_all(path);
+        const std::string after = file_contents(path);
         if (after == original) {
             ++unchanged;
         } else if (after.size() == original.size() &&

@@ -98,17 +98,27 @@ output_of_exit(Statement statement, int want_status)
     return output.contents();
 }
 
+// A memory stream over a well-formed file, read up to its event line.
+FILE *
+open_loaded_file(memory_file *file, char *line_buffer, const char *path)
+{
+    file->bytes = host_file_with("03:00\r\n");
+    FILE *stream = open_memory_file(file);
+    if (stream != nullptr)
+        load_event_line(stream, line_buffer, path);
+    return stream;
+}
+
 } // namespace
 
 TEST(store_event_time, reports_a_failed_seek_write_or_close_with_status_5)
 {
     for (const fault failing : {FAIL_SEEK, FAIL_WRITE, FAIL_CLOSE}) {
         memory_file file;
-        file.bytes = host_file_with("03:00\r\n");
-        FILE *stream = open_memory_file(&file);
-        ASSERT_NE(nullptr, stream);
         char line_buffer[LINE_BUFFER_SIZE];
-        load_event_line(stream, line_buffer, "C:\\PCB\\PCBOARD.DAT");
+        FILE *stream =
+            open_loaded_file(&file, line_buffer, "C:\\PCB\\PCBOARD.DAT");
+        ASSERT_NE(nullptr, stream);
         file.failing = failing;
         const std::string output = output_of_exit(
             [&] { store_event_time(stream, "15:50", "C:\\PCB\\PCBOARD.DAT"); },
@@ -123,11 +133,9 @@ TEST(store_event_time, reports_a_failed_seek_write_or_close_with_status_5)
 TEST(store_event_time, writes_and_closes_a_stream_that_works)
 {
     memory_file file;
-    file.bytes = host_file_with("03:00\r\n");
-    FILE *stream = open_memory_file(&file);
-    ASSERT_NE(nullptr, stream);
     char line_buffer[LINE_BUFFER_SIZE];
-    load_event_line(stream, line_buffer, "PCBOARD.DAT");
+    FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
+    ASSERT_NE(nullptr, stream);
     store_event_time(stream, "15:50", "PCBOARD.DAT");
     EXPECT_EQ(host_file_with("15:50\r\n"), file.bytes);
 }
