@@ -133,6 +133,17 @@ for minutes in 1441 00090 +5 -5 1.5 5m ' 5' abc; do
 		"$work/g.want" "$work/g.dat" "$minutes"
 done
 
+# A clock pushed past what local time can hold: nothing is written. Wine
+# itself does not survive such a clock, so the .exe is spared this one.
+if [ "$platform" != windows ]; then
+	faketime -f +70000000000000000 $run_under "$tool" "$work/g.dat" 90 >"$work/out" 2>"$work/err"
+	status=$?
+	printf "$banner\\nUnable to Read the Current Time\\n" >"$work/want"
+	[ $status -eq 6 ] && cmp -s "$work/want" "$work/out" && [ ! -s "$work/err" ] &&
+		cmp -s "$work/g.want" "$work/g.dat" ||
+		{ echo "FAIL: clock out of range (status $status)"; od -c "$work/out"; cat "$work/err"; fail=1; }
+fi
+
 # Files without an event line are refused and left byte for byte as they were.
 head112 >"$work/short.dat"
 make_host_file "$work/long.dat" '03:00\r\n'
