@@ -26,7 +26,8 @@ enum { MINUTES_TEXT_MAX = 4 };
 [[noreturn]] void print_usage();
 
 // Reads text as a count of minutes: at most four ASCII digits, at most
-// MAX_MINUTES; the empty text is 0. Returns false for anything else.
+// MAX_MINUTES; the empty text is 0. Returns false for anything else, leaving
+// *minutes alone.
 bool read_minutes(const char *text, int *minutes);
 
 // Writes the waiting time of text's minutes into waiting (a clock string

@@ -31,6 +31,7 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
 
 // Overwrites the last EVENT_FIELD_LENGTH bytes of the line just read with
 // short_time (HH:MM) and CR LF, then flushes them to the file. Call it right
-// after read_event_line returned EVENT_LINE_FOUND. Returns false when the
-// seek, the write or the flush fails.
+// after read_event_line returned EVENT_LINE_FOUND. Returns false, having
+// written nothing, for a short_time that is not five characters, and false
+// when the seek, the write or the flush fails.
 bool rewrite_event_line(FILE *stream, const char *short_time);
