@@ -130,17 +130,23 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
 {
     const std::time_t instant = 1709648437; // 2024-03-05 14:20:37 UTC
     struct {
-        const char *zone, *expected;
+        const char *zone;
+        std::time_t when;
+        const char *expected;
     } const cases[] = {
-        {"UTC0", "14:20:00.00"},
-        {"XYZ-5:30", "19:50:00.00"}, // half-hour zone east of UTC
-        {"ABC+10", "04:20:00.00"},   // the local date is the day before
+        {"UTC0", instant, "14:20:00.00"},
+        {"XYZ-5:30", instant, "19:50:00.00"}, // half-hour zone east of UTC
+        {"ABC+10", instant, "04:20:00.00"},   // the local date is the day before
+        // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC.
+        {"UTC0", static_cast<std::time_t>(2147483648LL), "03:14:00.00"},
+        {"UTC0", static_cast<std::time_t>(4102497037LL), "14:30:00.00"}, // 2100
     };
+    static_assert(sizeof(std::time_t) >= 8, "time_t must outlast 2038");
     for (const auto &c : cases) {
         set_zone(c.zone);
         char clock[CLOCK_STRING_SIZE] = "unchanged";
-        EXPECT_TRUE(clock_string_at(clock, instant)) << c.zone;
-        EXPECT_STREQ(c.expected, clock) << c.zone;
+        EXPECT_TRUE(clock_string_at(clock, c.when)) << c.zone << " " << c.when;
+        EXPECT_STREQ(c.expected, clock) << c.zone << " " << c.when;
     }
 }
 
@@ -149,7 +155,12 @@ TEST_F(clock_string_at_zone, refuses_a_time_that_cannot_be_converted)
     set_zone("UTC0");
     const std::time_t unconvertible[] = {
         static_cast<std::time_t>(-1), // what time() returns on failure
+#if defined(_WIN32)
+        // msvcrt's 64-bit localtime stops at the end of the year 3000.
+        static_cast<std::time_t>(32535244800LL), // 3001-01-02 00:00 UTC
+#else
         std::numeric_limits<std::time_t>::max(), // year beyond struct tm
+#endif
     };
     for (const std::time_t when : unconvertible) {
         char clock[CLOCK_STRING_SIZE] = "unchanged";

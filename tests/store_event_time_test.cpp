@@ -23,6 +23,10 @@ struct memory_file {
     std::string bytes;
     off64_t position = 0;
     fault failing = NO_FAULT;
+    // Writes stop at this offset, as at a file size limit or a full disk:
+    // a write that reaches it is cut short there, one that starts at it
+    // fails.
+    size_t limit = std::string::npos;
     bool seeked = false; // a read-side seek comes before any write
 };
 
@@ -46,6 +50,11 @@ memory_write(void *cookie, const char *buffer, size_t size)
     auto *file = static_cast<memory_file *>(cookie);
     if (file->failing == FAIL_WRITE)
         return -1;
+    const auto position = static_cast<size_t>(file->position);
+    if (position >= file->limit)
+        return -1;
+    if (size > file->limit - position)
+        size = file->limit - position;
     file->bytes.replace(static_cast<size_t>(file->position), size, buffer,
                         size);
     file->position += static_cast<off64_t>(size);
@@ -126,6 +135,28 @@ TEST(store_event_time, reports_a_failed_seek_write_or_close_with_status_5)
         EXPECT_EQ("\nUnable to Write C:\\PCB\\PCBOARD.DAT\n", output)
             << "fault " << failing;
         file.failing = NO_FAULT;
+        fclose(stream);
+    }
+}
+
+TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
+{
+    const std::string original = host_file_with("03:00\r\n");
+    const size_t field = lines_before_event().size();
+    ASSERT_EQ("03:00\r\n", original.substr(field, 7));
+    for (const size_t room : {0U, 1U, 2U, 4U, 6U}) {
+        memory_file file;
+        char line_buffer[LINE_BUFFER_SIZE];
+        FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
+        ASSERT_NE(nullptr, stream);
+        file.limit = field + room;
+        const std::string output = output_of_exit(
+            [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); }, 5);
+        EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output) << room;
+        // The death test's child wrote to its own copy; this process runs
+        // the same steps to look at the bytes they leave.
+        EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << room;
+        EXPECT_EQ(original, file.bytes) << "room for " << room << " bytes";
         fclose(stream);
     }
 }

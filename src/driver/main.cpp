@@ -2,7 +2,9 @@
 
 #include "clock_string.h"
 #include "event_line.h"
+#include "platform.h"
 #include "run_steps.h"
+#include "version.h"
 
 int
 main(int argc, char **argv)
@@ -10,7 +12,8 @@ main(int argc, char **argv)
     static char line_buffer[LINE_BUFFER_SIZE];
     static char waiting[CLOCK_STRING_SIZE];
     static char current[CLOCK_STRING_SIZE];
-    printf("Tolvadar v1.0\n");
+    prepare_process();
+    printf("Tolvadar v" TOLVADAR_VERSION "\n");
     if (argc != 3)
         print_usage(); // ends with STATUS_USAGE
     const char *path = argv[1];
@@ -26,6 +29,7 @@ main(int argc, char **argv)
     printf("\nPCBoard Current Event Time: %s", line_buffer);
     printf("Current Time: %s\n", current);
     printf("Next Scheduled Event: %s\n", waiting);
+    flush_report(); // ends with STATUS_CANNOT_WRITE
     store_event_time(host_file, waiting, path); // ends with STATUS_CANNOT_WRITE
     return STATUS_OK;
 }

@@ -83,6 +83,15 @@ load_event_line(FILE *stream, char *line_buffer, const char *path)
 }
 
 void
+flush_report()
+{
+    // A report lost to a full disk or a closed pipe would leave the event
+    // moved with no record of it, which the operator's log relies on.
+    if (fflush(stdout) != 0)
+        fail(STATUS_CANNOT_WRITE, "%s", "\nUnable to Write the Report\n");
+}
+
+void
 store_event_time(FILE *stream, const char *short_time, const char *path)
 {
     const bool written = rewrite_event_line(stream, short_time);

@@ -2,30 +2,26 @@
 
 #include <cstring>
 
+#include "platform.h"
+
 FILE *
 open_host_file(const char *path)
 {
-    return fopen(path, "rb+");
-}
-
-// The stream serves this one thread alone, so its bytes are taken without
-// the lock that getc takes for each of them, which would cost more than the
-// rest of the read.
-static int
-next_byte(FILE *stream)
-{
-#if defined(_WIN32)
-    return _getc_nolock(stream);
-#else
-    return getc_unlocked(stream);
-#endif
+    FILE *stream = fopen(path, "rb+");
+    // A FIFO, a pipe or a device would block, vanish as it is read, or read
+    // as empty; only a file on disk has a line 113 to rewrite in place.
+    if (stream != nullptr && !is_regular_file(stream)) {
+        (void)fclose(stream);
+        return nullptr;
+    }
+    return stream;
 }
 
 // Reads one line with fgets' limit and stopping rules into buffer and
 // returns how many bytes it consumed: 0 at the end of the file, -1 for a line
 // that the end of the file cuts short, LINE_READ_LIMIT for a line that fills
-// the limit without its LF. Bytes are counted as they come, so a NUL byte
-// inside a line cannot hide its length.
+// the limit without its LF and has more bytes after it. Bytes are counted as
+// they come, so a NUL byte inside a line cannot hide its length.
 static int
 read_line(FILE *stream, char *buffer)
 {
@@ -43,7 +39,10 @@ read_line(FILE *stream, char *buffer)
         }
     }
     buffer[count] = '\0';
-    return LINE_READ_LIMIT;
+    // A full buffer at the very end of the file is a last line cut short,
+    // not a long one. The byte looked at is not needed again: either way
+    // the read ends here.
+    return next_byte(stream) == EOF ? -1 : LINE_READ_LIMIT;
 }
 
 static bool
@@ -87,21 +86,59 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
                                                    : EVENT_LINE_NO_EVENT_TIME;
 }
 
+// Reads the EVENT_TIME_LENGTH bytes at offset into short_time and ends them
+// with a NUL.
+static bool
+read_time_at(FILE *stream, long offset, char *short_time)
+{
+    if (fseek(stream, offset, SEEK_SET) != 0)
+        return false;
+    for (int i = 0; i < EVENT_TIME_LENGTH; ++i) {
+        const int c = next_byte(stream);
+        if (c == EOF)
+            return false;
+        short_time[i] = static_cast<char>(c);
+    }
+    short_time[EVENT_TIME_LENGTH] = '\0';
+    return true;
+}
+
+// Writes short_time and CR LF at offset and flushes them, so that the
+// seven bytes leave the stream in one write.
+static bool
+write_field_at(FILE *stream, long offset, const char *short_time)
+{
+    // The seek is also the turn from reading to writing that an update
+    // stream requires.
+    if (fseek(stream, offset, SEEK_SET) != 0)
+        return false;
+    if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') !=
+        EVENT_FIELD_LENGTH)
+        return false;
+    return fflush(stream) == 0;
+}
+
 bool
 rewrite_event_line(FILE *stream, const char *short_time)
 {
     // Anything but five characters would spill past the field; once in the
     // stream's buffer it would reach the file even if the write failed.
-    if (strlen(short_time) != EVENT_FIELD_LENGTH - 2)
+    if (strlen(short_time) != EVENT_TIME_LENGTH)
         return false;
     const long end_of_line = ftell(stream);
     if (end_of_line < EVENT_FIELD_LENGTH)
         return false;
-    // The seek is also the turn from reading to writing that an update
-    // stream requires.
-    if (fseek(stream, end_of_line - EVENT_FIELD_LENGTH, SEEK_SET) != 0)
+    const long field = end_of_line - EVENT_FIELD_LENGTH;
+    char old_time[EVENT_TIME_LENGTH + 1];
+    if (!read_time_at(stream, field, old_time))
         return false;
-    if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') != EVENT_FIELD_LENGTH)
-        return false;
-    return fflush(stream) == 0;
+    if (write_field_at(stream, field, short_time))
+        return true;
+    // A write that a full disk or a size limit cut short leaves the first
+    // bytes of the new time before the old rest. The old time goes back,
+    // as far as the disk still takes bytes already there, so that the
+    // field holds one whole time.
+    clearerr(stream);
+    (void)write_field_at(stream, field, old_time);
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 enum { EVENT_LINE_NUMBER = 113 };
+enum { EVENT_TIME_LENGTH = 5 };  // HH:MM
 enum { EVENT_FIELD_LENGTH = 7 }; // HH:MM, CR, LF
 enum { LINE_BUFFER_SIZE = 100 };
 enum { LINE_READ_LIMIT = 99 }; // 98 bytes of a line and the terminator
@@ -18,7 +19,9 @@ enum event_line_status {
 };
 
 // Opens the existing file at path for binary read and update; never creates
-// it. Returns nullptr when the file cannot be opened, for whatever reason.
+// it. Returns nullptr when the file cannot be opened, for whatever reason,
+// and when it is not a regular file (a FIFO, a pipe, a device), before a
+// byte of it is read.
 FILE *open_host_file(const char *path);
 
 // Reads lines 1 to 113 from the start of stream into line_buffer
@@ -30,8 +33,10 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
                                   int *line_number);
 
 // Overwrites the last EVENT_FIELD_LENGTH bytes of the line just read with
-// short_time (HH:MM) and CR LF, then flushes them to the file. Call it right
-// after read_event_line returned EVENT_LINE_FOUND. Returns false, having
-// written nothing, for a short_time that is not five characters, and false
-// when the seek, the write or the flush fails.
+// short_time (HH:MM) and CR LF, in one write at the field's offset, then
+// flushes them to the file. Call it right after read_event_line returned
+// EVENT_LINE_FOUND. Returns false, having written nothing, for a short_time
+// that is not five characters, and false when the seek, the write or the
+// flush fails; a write that failed part way is undone by writing the old
+// time back, as far as the file still takes it.
 bool rewrite_event_line(FILE *stream, const char *short_time);

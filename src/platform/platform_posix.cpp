@@ -1,0 +1,35 @@
+#include "platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void
+prepare_process()
+{
+    // open takes the lowest free descriptor, so a closed 0, 1 or 2 is
+    // filled in order with the null device.
+    for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF &&
+            open("/dev/null", O_RDWR) == -1)
+            _exit(127);
+    (void)signal(SIGXFSZ, SIG_IGN);
+}
+
+bool
+is_regular_file(FILE *stream)
+{
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The stream serves this one thread alone, so its bytes are taken without
+// the lock that getc takes for each of them, which would cost more than the
+// rest of the read.
+int
+next_byte(FILE *stream)
+{
+    return getc_unlocked(stream);
+}

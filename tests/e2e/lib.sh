@@ -1,0 +1,123 @@
+# Shared by the end-to-end runners: reads a case of cases.txt, makes its
+# files, and builds and compares what the run must give. Sourced, with
+# E2E_DIR set to this folder and E2E_VERSION to the tool's version.
+
+# case_row NAME: sets c_name, c_how, c_at, c_status, c_before, c_after,
+# c_args and c_output from the case's line, or returns 1 if there is none.
+case_row() {
+	row=$(awk -F'|' -v name="$1" '
+		/^#/ || NF < 8 { next }
+		{ n = $1; gsub(/^[ \t]+|[ \t]+$/, "", n) }
+		n == name { print; found = 1; exit }
+		END { exit !found }' "$E2E_DIR/cases.txt") || return 1
+	# Every column but the last is trimmed; the last keeps inner blanks.
+	IFS='|' read -r c_name c_how c_at c_status c_before c_after c_args c_output <<-ROW
+	$row
+	ROW
+	for column in c_name c_how c_at c_status c_before c_after c_args c_output; do
+		eval "value=\$$column"
+		value=$(printf '%s' "$value" | sed -e 's/^[ 	]*//' -e 's/[ 	]*$//')
+		eval "$column=\$value"
+	done
+}
+
+# case_names: every case's name, one a line.
+case_names() {
+	awk -F'|' '/^#/ || NF < 8 { next } { gsub(/^[ \t]+|[ \t]+$/, "", $1); print $1 }' \
+		"$E2E_DIR/cases.txt"
+}
+
+# substitute TEXT TOKEN VALUE: TEXT with every TOKEN replaced by VALUE.
+substitute() {
+	text=$1 result=""
+	while :; do
+		case $text in
+		*"$2"*)
+			result="$result${text%%"$2"*}$3"
+			text=${text#*"$2"}
+			;;
+		*) break ;;
+		esac
+	done
+	printf '%s' "$result$text"
+}
+
+# printf_literal TEXT: TEXT made safe inside a printf format.
+printf_literal() {
+	printf '%s' "$1" | sed -e 's/\\/\\\\/g' -e 's/%/%%/g'
+}
+
+standard_lines() { # N: lines "Lnnn" CR LF, 1 to N
+	i=1
+	while [ "$i" -le "$1" ]; do printf 'L%03d\r\n' "$i"; i=$((i + 1)); done
+}
+
+# make_file SPEC PATH: writes the file SPEC describes (see cases.txt) to
+# PATH; @NEXT@ in SPEC is the value of $next.
+make_file() {
+	spec=$(substitute "$1" @NEXT@ "${next:-}")
+	case $spec in
+	std:*)
+		{ standard_lines 112; printf "${spec#std:}"; printf 'After 114\r\nAfter 115\r\n'; } >"$2" ;;
+	nine:*)
+		{
+			i=1
+			while [ $i -le 112 ]; do printf 'L%06d\r\n' $i; i=$((i + 1)); done
+			printf "${spec#nine:}"; printf 'After 114\r\n'
+		} >"$2" ;;
+	lines:*)
+		rest=${spec#lines:}
+		{ standard_lines "${rest%%:*}"; printf "${rest#*:}"; } >"$2" ;;
+	sample:*)
+		{ head -n 112 "$E2E_SAMPLE"; printf '%s\r\n' "${spec#sample:}"; tail -n +114 "$E2E_SAMPLE"; } >"$2" ;;
+	*) echo "make_file: unknown spec $spec" >&2; return 2 ;;
+	esac
+}
+
+# minutes_of TEXT: the value of a minutes argument, leading zeros and all.
+minutes_of() {
+	value=$(printf '%s' "$1" | sed 's/^0*//')
+	echo "${value:-0}"
+}
+
+# plus_minutes HH:MM N: the time of day N minutes after HH:MM.
+plus_minutes() {
+	h=$(minutes_of "${1%:*}") m=$(minutes_of "${1#*:}")
+	total=$(((h * 60 + m + $2) % 1440))
+	printf '%02d:%02d' $((total / 60)) $((total % 60))
+}
+
+# expected_output PATH_SHOWN: the case's standard output, as printf writes
+# it, with $now and $next for @NOW@ and @NEXT@.
+expected_output() {
+	format=$(substitute "$c_output" @BANNER@ "Tolvadar v$E2E_VERSION\\n")
+	format=$(substitute "$format" @USAGE@ '\nUsage: Tolvadar <pcboard.dat> <time>\n\n   <pcboard.dat> Complete path and file name of your PCBoard.Dat\n\n   <time> Time in minutes until the next event\n\n')
+	format=$(substitute "$format" @NOW@ "${now:-}")
+	format=$(substitute "$format" @NEXT@ "${next:-}")
+	format=$(substitute "$format" @FILE@ "$(printf_literal "$1")")
+	printf "$format"
+}
+
+# case_arguments PATH_SHOWN: sets the positional parameters of the caller's
+# "eval set -- $(case_arguments PATH)" to the case's arguments.
+case_arguments() {
+	[ -z "$c_args" ] && return 0
+	rest="$c_args;"
+	while [ -n "$rest" ]; do
+		argument=$(substitute "${rest%%;*}" @FILE@ "$1")
+		printf "'%s' " "$(printf '%s' "$argument" | sed "s/'/'\\\\''/g")"
+		rest=${rest#*;}
+	done
+}
+
+# The minutes argument of the case (its second argument), for @NEXT@.
+case_minutes() {
+	rest=${c_args#*;}
+	minutes_of "${rest%%;*}"
+}
+
+# to_crlf: standard input with each LF turned into CR LF, as a console in
+# text mode writes it.
+to_crlf() {
+	sed 's/$/\r/'
+}

@@ -1,0 +1,158 @@
+#!/bin/sh
+# Runs one case of cases.txt on the real binary and compares its exit
+# status, its standard output and the whole file with what they must be.
+# Usage: run_case.sh PLATFORM TOOL SAMPLE VERSION NAME
+# PLATFORM is linux, linux-static, windows-x64 or windows-x86 (run under
+# wine). RUN_UNDER, if set, is a command line each run goes through, such as
+# valgrind with its options. Prints SKIP and its reason for a case this
+# platform cannot run; CTest takes that line as a skip.
+platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$E2E_DIR/lib.sh"
+run_under=${RUN_UNDER:-}
+case_row "$name" || { echo "no case named $name"; exit 2; }
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+export TZ=UTC0 LC_ALL=C
+
+skip() { echo "SKIP: $*"; exit 0; }
+case $platform in
+windows-*) console=crlf ;;
+*) console=lf ;;
+esac
+# libfaketime cannot reach into a static binary, and it hangs 32-bit wine.
+case $platform in
+linux-static | windows-x86) can_pin=no ;;
+*) can_pin=yes ;;
+esac
+case $c_at in
+[0-9]*) [ $can_pin = yes ] || skip "the clock cannot be pinned for $platform" ;;
+esac
+case $c_how in
+read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out)
+	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
+esac
+[ -n "$run_under" ] && case $c_how in
+closed_out | full_out | far_clock) skip "$c_how needs the tool's own descriptors and clock" ;;
+esac
+
+# The file and the path the tool is given.
+file="$work/PCBOARD.DAT"
+case $c_how in
+folder) mkdir "$work/PCB"; file="$work/PCB/PCBOARD.DAT" ;;
+blank) mkdir "$work/dir with space"; file="$work/dir with space/PCBOARD.DAT" ;;
+directory) mkdir "$work/PCBOARD.DAT" ;;
+fifo) mkfifo "$file" ;;
+esac
+[ "$name" = missing_file ] && file="$work/MISSING.DAT"
+shown=$file
+case $platform in
+windows-*) shown="Z:$(printf '%s' "$file" | tr / '\\')" ;;
+esac
+case $c_how in
+device) case $platform in windows-*) shown=NUL ;; *) shown=/dev/null ;; esac ;;
+pipe) shown=/dev/stdin ;;
+esac
+
+# run: one run of the tool as the case's surroundings ask, with status in
+# $status, standard output in $work/out and standard error in $work/err.
+with_clock() { # COMMAND...: runs it with the case's clock, frozen
+	case $c_at in
+	[0-9]*) faketime -f "2024-03-05 $c_at" "$@" ;;
+	*) "$@" ;;
+	esac
+}
+run() {
+	eval "set -- $(case_arguments "$shown")"
+	case $c_how in
+	zone)
+		# Given without -f, faketime reads the time in its own zone, UTC,
+		# and starts the clock there; the tool then sees it in its own.
+		faketime "2024-03-05 $c_at" env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	read_only)
+		chmod a-w "$file"
+		if [ "$(id -u)" -eq 0 ]; then
+			# Permission bits do not stop root, so the file is tried by an
+			# unprivileged user, on a copy of the tool that user may run.
+			chmod 755 "$work"
+			cp "$tool" "$work/tool" && chmod 755 "$work/tool"
+			setpriv --reuid=65534 --regid=65534 --clear-groups \
+				$run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
+		else
+			$run_under "$tool" "$@" >"$work/out" 2>"$work/err"
+		fi ;;
+	fifo)
+		# A tool that opened the FIFO for reading would wait for a writer.
+		timeout -k 1 10 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	pipe)
+		cat "$file" | $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	far_clock)
+		faketime -f +70000000000000000 "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	size_limit)
+		# The limit, 1024 bytes, falls inside the event field, which
+		# starts at byte 1022; SIGXFSZ is left at its default. prlimit
+		# counts in bytes, where the shells' ulimit blocks differ.
+		prlimit --fsize=1024 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	closed_out)
+		# No libfaketime: it would take the closed descriptor itself.
+		$run_under "$tool" "$@" >&- 2>"$work/err" ;;
+	full_out)
+		with_clock $run_under "$tool" "$@" >/dev/full 2>"$work/err" ;;
+	*)
+		with_clock $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	esac
+	status=$?
+}
+
+make_before() {
+	[ "$c_before" = - ] && return 0
+	make_file "$c_before" "$file" || exit 2
+	cp "$file" "$work/before"
+}
+
+minutes=$(case_minutes)
+tries=0
+while :; do
+	make_before
+	[ "$c_at" = now ] && now=$(date +%H:%M)
+	run
+	if [ "$c_at" = now ]; then
+		# Kept only when the run fell inside one minute; else run again.
+		[ "$(date +%H:%M)" = "$now" ] && break
+		tries=$((tries + 1))
+		[ $tries -lt 3 ] || { echo "FAIL: the minute turned in every try"; exit 1; }
+		continue
+	fi
+	break
+done
+case $c_at in
+now) next=$(plus_minutes "$now" "$minutes") ;;
+esac
+
+ok=1
+[ "$status" -eq "$c_status" ] || { echo "status $status, want $c_status"; ok=0; }
+if [ "$c_output" != - ]; then
+	if [ $console = crlf ]; then
+		expected_output "$shown" | to_crlf >"$work/want"
+	else
+		expected_output "$shown" >"$work/want"
+	fi
+	cmp -s "$work/want" "$work/out" || {
+		echo "standard output differs; want:"; od -c "$work/want"
+		echo "got:"; od -c "$work/out"; ok=0
+	}
+fi
+[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
+case $c_after in
+-)
+	case $c_how in plain | folder | blank)
+		[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
+	esac ;;
+=)
+	cmp "$work/before" "$file" || { echo "the file changed"; ok=0; } ;;
+*)
+	make_file "$c_after" "$work/want.dat" || exit 2
+	cmp "$work/want.dat" "$file" || { echo "the file is not as it must be"; od -c "$file" | tail -n 5; ok=0; } ;;
+esac
+[ $ok -eq 1 ] || { echo "FAIL: $name on $platform"; exit 1; }
+echo "$name on $platform: as expected"
