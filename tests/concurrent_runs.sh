@@ -17,12 +17,21 @@ while [ $i -lt $copies ]; do
 	minute=$((i % 60)) hour=$((i / 60 % 24))
 	at=$(printf '%02d:%02d:00' $hour $minute)
 	printf '%02d:%02d\r\n' $hour $minute >>"$work/written"
-	faketime "2024-03-05 $at" "$tool" "$work/shared.dat" '' >"$work/out.$i" 2>&1 &
+	{
+		faketime "2024-03-05 $at" "$tool" "$work/shared.dat" '' >"$work/out.$i" 2>&1
+		echo $? >"$work/status.$i"
+	} &
 	i=$((i + 1))
 done
 wait
 
 fail=0
+i=0
+while [ $i -lt $copies ]; do
+	[ "$(cat "$work/status.$i" 2>/dev/null)" = 0 ] ||
+		{ echo "FAIL: run $i ended with status $(cat "$work/status.$i" 2>/dev/null)"; fail=1; }
+	i=$((i + 1))
+done
 failed_runs=$(grep -L -E '^PCBoard Current Event Time: [0-9]{2}:[0-9]{2}.$' "$work"/out.* | wc -l)
 [ "$failed_runs" -eq 0 ] || { echo "FAIL: $failed_runs runs did not report"; fail=1; }
 # The bytes around the event time are the sample's own.

@@ -27,11 +27,16 @@ write_all(const std::string &path, const std::string &bytes)
            fclose(file) == 0;
 }
 
-// Starts the tool on path; its output goes nowhere.
+// Starts the tool on path; its output goes nowhere. Ends this program if
+// there is no child: kill(-1, ...) would then signal every process.
 pid_t
 start(const char *tool, const std::string &path)
 {
     const pid_t child = fork();
+    if (child < 0) {
+        perror("kill_runs: fork");
+        exit(2);
+    }
     if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
@@ -92,7 +97,8 @@ main(int argc, char **argv)
             return 2;
         const pid_t child = start(tool, path);
         const long wait_us = delay(random);
-        const timespec pause = {0, wait_us * 1000};
+        const timespec pause = {static_cast<time_t>(wait_us / 1000000),
+                                (wait_us % 1000000) * 1000};
         nanosleep(&pause, nullptr);
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
