@@ -74,6 +74,14 @@ make_file() {
 	esac
 }
 
+# make_before: writes the case's starting file to $file, and a copy of it
+# to $work/before.
+make_before() {
+	[ "$c_before" = - ] && return 0
+	make_file "$c_before" "$file" || exit 2
+	cp "$file" "$work/before"
+}
+
 # minutes_of TEXT: the value of a minutes argument, leading zeros and all.
 minutes_of() {
 	value=$(printf '%s' "$1" | sed 's/^0*//')
@@ -120,4 +128,39 @@ case_minutes() {
 # text mode writes it.
 to_crlf() {
 	sed 's/$/\r/'
+}
+
+# check_case PLATFORM: compares the run's $status, $work/out (unless the
+# case's output is -) and $work/err, and the file at $file, with what the
+# case wants; the path was given as $shown and the console writes LF as
+# CR LF when $console is crlf. Ends the runner: 0 if all is as expected.
+check_case() {
+	ok=1
+	[ "$status" -eq "$c_status" ] || { echo "status $status, want $c_status"; ok=0; }
+	if [ "$c_output" != - ]; then
+		if [ $console = crlf ]; then
+			expected_output "$shown" | to_crlf >"$work/want"
+		else
+			expected_output "$shown" >"$work/want"
+		fi
+		cmp -s "$work/want" "$work/out" || {
+			echo "standard output differs; want:"; od -c "$work/want"
+			echo "got:"; od -c "$work/out"; ok=0
+		}
+	fi
+	[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
+	case $c_after in
+	-)
+		case $c_how in plain | folder | blank)
+			[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
+		esac ;;
+	=)
+		cmp "$work/before" "$file" || { echo "the file changed"; ok=0; } ;;
+	*)
+		make_file "$c_after" "$work/want.dat" || exit 2
+		cmp "$work/want.dat" "$file" || { echo "the file is not as it must be"; od -c "$file" | tail -n 5; ok=0; } ;;
+	esac
+	[ $ok -eq 1 ] || { echo "FAIL: $name on $1"; exit 1; }
+	echo "$name on $1: as expected"
+	exit 0
 }

@@ -104,12 +104,6 @@ run() {
 	status=$?
 }
 
-make_before() {
-	[ "$c_before" = - ] && return 0
-	make_file "$c_before" "$file" || exit 2
-	cp "$file" "$work/before"
-}
-
 minutes=$(case_minutes)
 tries=0
 while :; do
@@ -129,30 +123,4 @@ case $c_at in
 now) next=$(plus_minutes "$now" "$minutes") ;;
 esac
 
-ok=1
-[ "$status" -eq "$c_status" ] || { echo "status $status, want $c_status"; ok=0; }
-if [ "$c_output" != - ]; then
-	if [ $console = crlf ]; then
-		expected_output "$shown" | to_crlf >"$work/want"
-	else
-		expected_output "$shown" >"$work/want"
-	fi
-	cmp -s "$work/want" "$work/out" || {
-		echo "standard output differs; want:"; od -c "$work/want"
-		echo "got:"; od -c "$work/out"; ok=0
-	}
-fi
-[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
-case $c_after in
--)
-	case $c_how in plain | folder | blank)
-		[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
-	esac ;;
-=)
-	cmp "$work/before" "$file" || { echo "the file changed"; ok=0; } ;;
-*)
-	make_file "$c_after" "$work/want.dat" || exit 2
-	cmp "$work/want.dat" "$file" || { echo "the file is not as it must be"; od -c "$file" | tail -n 5; ok=0; } ;;
-esac
-[ $ok -eq 1 ] || { echo "FAIL: $name on $platform"; exit 1; }
-echo "$name on $platform: as expected"
+check_case "$platform"

@@ -1,0 +1,13 @@
+// calendar.h: seconds since 1970-01-01 00:00 and back, for the DOS clock's
+// own date and time, with no time zone. Dates from 1970 to 9999.
+#pragma once
+
+#include <ctime>
+
+// The seconds from 1970-01-01 00:00:00 to the given date and time.
+long long seconds_since_1970(int year, int month, int day, int hour,
+                             int minute, int second);
+
+// Fills *result with the date and time `seconds` after 1970-01-01 00:00:00,
+// as gmtime does; tm_isdst is 0.
+void calendar_of(long long seconds, struct tm *result);

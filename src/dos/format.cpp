@@ -1,0 +1,208 @@
+#include "format.h"
+
+namespace
+{
+
+struct field {
+    bool zero_fill, left_align;
+    int width;
+};
+
+void
+put_repeated(put_function put, void *context, char c, int count, int *total)
+{
+    for (int i = 0; i < count; ++i) {
+        put(context, c);
+        ++*total;
+    }
+}
+
+void
+put_text(put_function put, void *context, const char *text, int length,
+         const field &spec, int *total)
+{
+    const int pad = spec.width > length ? spec.width - length : 0;
+    if (!spec.left_align)
+        put_repeated(put, context, ' ', pad, total);
+    for (int i = 0; i < length; ++i) {
+        put(context, text[i]);
+        ++*total;
+    }
+    if (spec.left_align)
+        put_repeated(put, context, ' ', pad, total);
+}
+
+// Digits are made in 32 bits whenever the value fits: 64-bit division is a
+// helper call on a 16-bit target.
+int
+decimal_digits(unsigned long long magnitude, char *digits)
+{
+    int count = 0;
+    while (magnitude > 0xffffffffULL) {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    auto small = static_cast<unsigned long>(magnitude);
+    do {
+        digits[count++] = static_cast<char>('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
+    return count;
+}
+
+void
+put_decimal(put_function put, void *context, long long value,
+            const field &spec, int *total)
+{
+    char digits[20];
+    const bool negative = value < 0;
+    // The magnitude of the most negative value is taken without overflow.
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value)
+                 : static_cast<unsigned long long>(value);
+    const int count = decimal_digits(magnitude, digits);
+    const int length = count + (negative ? 1 : 0);
+    const int pad = spec.width > length ? spec.width - length : 0;
+    if (!spec.left_align && !spec.zero_fill)
+        put_repeated(put, context, ' ', pad, total);
+    if (negative) {
+        put(context, '-');
+        ++*total;
+    }
+    if (!spec.left_align && spec.zero_fill)
+        put_repeated(put, context, '0', pad, total);
+    for (int i = count - 1; i >= 0; --i) {
+        put(context, digits[i]);
+        ++*total;
+    }
+    if (spec.left_align)
+        put_repeated(put, context, ' ', pad, total);
+}
+
+bool
+is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+struct bounded_buffer {
+    char *text;
+    size_t size, used;
+};
+
+void
+put_bounded(void *context, char c)
+{
+    auto *buffer = static_cast<bounded_buffer *>(context);
+    if (buffer->used + 1 < buffer->size)
+        buffer->text[buffer->used++] = c;
+}
+
+} // namespace
+
+int
+format_with(put_function put, void *context, const char *format,
+            va_list arguments)
+{
+    int total = 0;
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            put(context, *p);
+            ++total;
+            continue;
+        }
+        field spec = {false, false, 0};
+        for (++p; *p == '0' || *p == '-'; ++p)
+            (*p == '0' ? spec.zero_fill : spec.left_align) = true;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            spec.width = spec.width * 10 + (*p - '0');
+        int longs = 0;
+        for (; *p == 'l'; ++p)
+            ++longs;
+        switch (*p) {
+        case 'd': {
+            const long long value = longs >= 2 ? va_arg(arguments, long long)
+                                    : longs == 1 ? va_arg(arguments, long)
+                                                 : va_arg(arguments, int);
+            put_decimal(put, context, value, spec, &total);
+            break;
+        }
+        case 's': {
+            const char *text = va_arg(arguments, const char *);
+            int length = 0;
+            while (text[length] != '\0')
+                ++length;
+            put_text(put, context, text, length, spec, &total);
+            break;
+        }
+        case 'c': {
+            const char c = static_cast<char>(va_arg(arguments, int));
+            put_text(put, context, &c, 1, spec, &total);
+            break;
+        }
+        case '%':
+            put(context, '%');
+            ++total;
+            break;
+        default: // not a conversion the layer has; the format ends here
+            return total;
+        }
+    }
+    return total;
+}
+
+int
+format_into(char *buffer, size_t size, const char *format, va_list arguments)
+{
+    bounded_buffer bounded = {buffer, size, 0};
+    const int total = format_with(put_bounded, &bounded, format, arguments);
+    if (size > 0)
+        buffer[bounded.used] = '\0';
+    return total;
+}
+
+int
+scan_text(const char *text, const char *format, va_list arguments)
+{
+    int stored = 0;
+    const char *in = text;
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (is_space(*p)) {
+            while (is_space(*in))
+                ++in;
+            continue;
+        }
+        if (*p != '%' || p[1] == '%') {
+            if (*p == '%')
+                ++p;
+            if (*in == '\0')
+                return stored == 0 ? -1 : stored;
+            if (*in != *p)
+                return stored;
+            ++in;
+            continue;
+        }
+        ++p;
+        if (*p != 'd')
+            return stored;
+        while (is_space(*in))
+            ++in;
+        if (*in == '\0')
+            return stored == 0 ? -1 : stored;
+        const bool negative = *in == '-';
+        if (*in == '-' || *in == '+')
+            ++in;
+        if (*in < '0' || *in > '9')
+            return stored;
+        // Wraps modulo 2^32, which keeps the value's low 32 bits.
+        unsigned long value = 0;
+        for (; *in >= '0' && *in <= '9'; ++in)
+            value = (value * 10U + static_cast<unsigned long>(*in - '0')) &
+                    0xffffffffUL;
+        if (negative)
+            value = (0UL - value) & 0xffffffffUL;
+        *va_arg(arguments, int *) = static_cast<int>(value);
+        ++stored;
+    }
+    return stored;
+}

@@ -1,0 +1,28 @@
+// format.h: the printf- and scanf-style conversions of the DOS layer's
+// stdio. They use nothing of a C library, so the native tests hold them
+// against the host's.
+// Formatting: the flags 0 and -, a decimal width, the lengths l and ll, and
+// the conversions d, s, c and %%. Scanning: %d, white space, which skips any
+// white space, and literal characters; a %d beyond int keeps the value's
+// low 32 bits, as glibc does up to 18 digits.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+
+// Receives the formatted text one character at a time.
+typedef void (*put_function)(void *context, char c);
+
+// Formats as vprintf does, handing each character to put; returns the
+// count of characters.
+int format_with(put_function put, void *context, const char *format,
+                va_list arguments);
+
+// As vsnprintf: at most size - 1 characters and a NUL into buffer; returns
+// the count the whole text has.
+int format_into(char *buffer, size_t size, const char *format,
+                va_list arguments);
+
+// As vsscanf: returns the count of values stored, or -1 if the text ends
+// before the first conversion.
+int scan_text(const char *text, const char *format, va_list arguments);

@@ -1,0 +1,138 @@
+#!/bin/sh
+# Runs one case of cases.txt on TOLVADAR.COM in DOSBox, headless, and
+# compares its exit status, its standard output and the whole file with
+# what they must be. The work folder is drive C:; a batch file runs the
+# tool with its output redirected and writes its status to RC.TXT, since
+# DOSBox's own exit code is always 0.
+# Usage: run_dos.sh TOOL SAMPLE VERSION NAME
+# Prints SKIP and its reason for a case DOS cannot have.
+tool=$1 E2E_SAMPLE=$2 E2E_VERSION=$3 name=$4
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$E2E_DIR/lib.sh"
+case_row "$name" || { echo "no case named $name"; exit 2; }
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# DOSBox sets the DOS clock from the host's local time when it starts.
+export TZ=UTC0 LC_ALL=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+skip() { echo "SKIP: $*"; exit 0; }
+case $c_how in
+zone) skip "DOS keeps local time and has no time zone" ;;
+fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
+far_clock) skip "the DOS clock cannot go beyond 2107" ;;
+size_limit) skip "DOS has no file size limit" ;;
+closed_out) skip "DOS gives every program its standard handles open" ;;
+full_out) skip "DOSBox cannot make a write to the console or a file fail" ;;
+blank) skip "DOS names have no blanks" ;;
+esac
+
+console=crlf
+file="$work/PCBOARD.DAT" shown='C:\PCBOARD.DAT'
+case $c_how in
+folder) mkdir "$work/PCB"; file="$work/PCB/PCBOARD.DAT" shown='C:\PCB\PCBOARD.DAT' ;;
+directory) mkdir "$file" ;;
+device) shown=NUL ;;
+esac
+[ "$name" = missing_file ] && file="$work/MISSING.DAT" shown='C:\MISSING.DAT'
+cp "$tool" "$work/TOLVADAR.COM"
+
+# The tool's command line: each argument in double quotes where it is
+# empty or holds a blank, as a DOS user would type it.
+command_line=""
+eval "set -- $(case_arguments "$shown")"
+for argument in "$@"; do
+	case $argument in
+	'' | *' '*) argument="\"$argument\"" ;;
+	esac
+	command_line="$command_line $argument"
+done
+{
+	printf '@ECHO OFF\r\n'
+	printf 'C:\\TOLVADAR.COM%s > C:\\OUT.TXT\r\n' "$command_line"
+	# IF ERRORLEVEL N holds for a status of N or more.
+	printf 'SET RC=0\r\n'
+	for n in 1 2 3 4 5 6 7; do printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n; done
+	printf 'ECHO %%RC%%>C:\\RC.TXT\r\n'
+} >"$work/RUN.BAT"
+cat >"$work/dosbox.conf" <<'CONF'
+[sdl]
+output=surface
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+disney=false
+[midi]
+mpu401=none
+mididevice=none
+[joystick]
+joysticktype=none
+[serial]
+serial1=disabled
+serial2=disabled
+serial3=disabled
+serial4=disabled
+[dos]
+keyboardlayout=none
+CONF
+
+libfaketime=""
+for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
+	[ -e "$candidate" ] && libfaketime=$candidate
+done
+# run: one DOSBox session. The pinned clock is libfaketime's start-time
+# form, put in dosbox's own LD_PRELOAD so that timeout reaches dosbox; the
+# frozen form hangs DOSBox. The DOS clock runs on from the pinned time, so
+# the case's minute is pinned at second 0, far from its turn.
+run() {
+	rm -f "$work/OUT.TXT" "$work/RC.TXT"
+	set -- dosbox -conf "$work/dosbox.conf" \
+		-c "mount c \"$work\"" -c "c:" -c "call RUN.BAT" -c "exit"
+	if [ "$c_how" = read_only ]; then
+		# DOSBox shows a host file without write permission as read-only,
+		# but one run by root opens it for writing all the same; so it runs
+		# as an unprivileged user, who must be able to write its results.
+		chmod a-w "$file"
+		if [ "$(id -u)" -eq 0 ]; then
+			chmod 777 "$work"
+			set -- env HOME="$work" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+		fi
+	fi
+	set -- timeout -k 5 60 "$@"
+	case $c_at in
+	[0-9]*)
+		[ -n "$libfaketime" ] || { echo "libfaketime is missing"; exit 2; }
+		LD_PRELOAD=$libfaketime FAKETIME="@2024-03-05 ${c_at%:*}:00" "$@" >"$work/dosbox.log" 2>&1 ;;
+	*) "$@" >"$work/dosbox.log" 2>&1 ;;
+	esac
+	[ "$c_how" = read_only ] && chmod u+w "$file"
+	[ -e "$work/RC.TXT" ] || { echo "FAIL: the batch file wrote no status"; cat "$work/dosbox.log"; exit 1; }
+	status=$(tr -d '\r\n' <"$work/RC.TXT")
+	mv "$work/OUT.TXT" "$work/out"
+	: >"$work/err"
+}
+
+minutes=$(case_minutes)
+tries=0
+while :; do
+	make_before
+	[ "$c_at" = now ] && now=$(date +%H:%M)
+	run
+	if [ "$c_at" = now ]; then
+		# Kept only when the run fell inside one minute; else run again.
+		[ "$(date +%H:%M)" = "$now" ] && break
+		tries=$((tries + 1))
+		[ $tries -lt 3 ] || { echo "FAIL: the minute turned in every try"; exit 1; }
+		continue
+	fi
+	break
+done
+case $c_at in
+now) next=$(plus_minutes "$now" "$minutes") ;;
+esac
+check_case dos
