@@ -73,24 +73,14 @@ __udivmoddi4(unsigned long long a, unsigned long long b,
     return quotient;
 }
 
-// Signed division truncates toward zero; the remainder takes the
-// dividend's sign.
 long long
 __divmoddi4(long long a, long long b, long long *remainder)
 {
-    const unsigned long long ua =
-        a < 0 ? 0ULL - static_cast<unsigned long long>(a)
-              : static_cast<unsigned long long>(a);
-    const unsigned long long ub =
-        b < 0 ? 0ULL - static_cast<unsigned long long>(b)
-              : static_cast<unsigned long long>(b);
-    unsigned long long rest = 0;
-    const unsigned long long quotient = divide_wide(ua, ub, &rest);
+    long long rest = 0;
+    const long long quotient = divide_signed_wide(a, b, &rest);
     if (remainder != nullptr)
-        *remainder = a < 0 ? static_cast<long long>(0ULL - rest)
-                           : static_cast<long long>(rest);
-    return (a < 0) != (b < 0) ? static_cast<long long>(0ULL - quotient)
-                              : static_cast<long long>(quotient);
+        *remainder = rest;
+    return quotient;
 }
 
 long long

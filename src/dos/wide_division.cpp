@@ -16,3 +16,27 @@ divide_wide(unsigned long long dividend, unsigned long long divisor,
     *remainder = rest;
     return quotient;
 }
+
+static unsigned long long
+magnitude_of(long long value)
+{
+    // Taken in unsigned arithmetic, so that the most negative value has one.
+    return value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                     : static_cast<unsigned long long>(value);
+}
+
+static long long
+with_sign(unsigned long long magnitude, bool negative)
+{
+    return static_cast<long long>(negative ? 0ULL - magnitude : magnitude);
+}
+
+long long
+divide_signed_wide(long long dividend, long long divisor, long long *remainder)
+{
+    unsigned long long rest = 0;
+    const unsigned long long quotient =
+        divide_wide(magnitude_of(dividend), magnitude_of(divisor), &rest);
+    *remainder = with_sign(rest, dividend < 0);
+    return with_sign(quotient, (dividend < 0) != (divisor < 0));
+}

@@ -8,3 +8,9 @@
 unsigned long long divide_wide(unsigned long long dividend,
                                unsigned long long divisor,
                                unsigned long long *remainder);
+
+// As C's / and % on long long: the quotient truncated toward zero, the
+// remainder with the dividend's sign. A divisor of 0 gives what
+// divide_wide gives for the magnitudes, signed.
+long long divide_signed_wide(long long dividend, long long divisor,
+                             long long *remainder);

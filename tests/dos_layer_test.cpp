@@ -1,0 +1,266 @@
+// The DOS layer's pure parts, built for the host and held against the
+// host's C library: every format and scan the tool uses, the command tail,
+// the 64-bit division helpers and the calendar behind time and localtime.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+#include "command_tail.h"
+#include "format.h"
+#include "wide_division.h"
+
+namespace
+{
+
+__attribute__((format(printf, 3, 4))) int
+layer_format(char *buffer, size_t size, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int count = format_into(buffer, size, format, arguments);
+    va_end(arguments);
+    return count;
+}
+
+__attribute__((format(scanf, 2, 3))) int
+layer_scan(const char *text, const char *format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int count = scan_text(text, format, arguments);
+    va_end(arguments);
+    return count;
+}
+
+// Formats with the layer and with the host's snprintf into buffers of
+// `size` bytes, and compares the texts and the counts. A macro, so that
+// each format stays a literal that -Wformat checks.
+#define EXPECT_SAME_FORMAT(size, ...)                                          \
+    do {                                                                       \
+        char ours[size], host[size];                                           \
+        memset(ours, 'x', sizeof ours);                                        \
+        memset(host, 'x', sizeof host);                                        \
+        const int our_count = layer_format(ours, sizeof ours, __VA_ARGS__);   \
+        const int host_count = snprintf(host, sizeof host, __VA_ARGS__);       \
+        EXPECT_EQ(host_count, our_count) << #__VA_ARGS__;                      \
+        EXPECT_EQ(0, memcmp(host, ours, sizeof ours))                          \
+            << #__VA_ARGS__ << ": got \"" << ours << "\", want \"" << host      \
+            << "\"";                                                           \
+    } while (0)
+
+} // namespace
+
+TEST(dos_format, gives_the_clock_string_formats_as_the_c_library_does)
+{
+    const int ints[] = {0, 7, 9, 10, 23, 24, 99, 100, 12345, -1, -9, -10,
+                        std::numeric_limits<int>::max(),
+                        std::numeric_limits<int>::min()};
+    for (const int hours : ints)
+        for (const int minutes : ints)
+            EXPECT_SAME_FORMAT(12, "%02d:%02d:00.00", hours, minutes);
+
+    // The sum's fields: narrow, wide, negative and the extremes of long long.
+    const long long wide[] = {0, 5, 10, 59, 99, 100, -1, -10, 4294967296LL,
+                              -4294967297LL, 1000000000000000000LL,
+                              std::numeric_limits<long long>::max(),
+                              std::numeric_limits<long long>::min()};
+    for (const long long a : wide)
+        for (const long long b : wide)
+            EXPECT_SAME_FORMAT(88, "%2lld:%2lld:%2lld.%2lld", a, b, b, a);
+}
+
+TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
+{
+    const char *const texts[] = {"", "03:00\r\n", "C:\\PCB\\PCBOARD.DAT",
+                                 "100% sure", "Event 09:07\r\n"};
+    for (const char *text : texts) {
+        EXPECT_SAME_FORMAT(64, "%s", text);
+        EXPECT_SAME_FORMAT(64, "%s%c%c", text, '\r', '\n');
+        EXPECT_SAME_FORMAT(64, "\nPCBoard Current Event Time: %s", text);
+        EXPECT_SAME_FORMAT(64, "Current Time: %s\n", text);
+        EXPECT_SAME_FORMAT(64, "Next Scheduled Event: %s\n", text);
+        EXPECT_SAME_FORMAT(64, "\n%s Ends Before Line 113\n", text);
+        EXPECT_SAME_FORMAT(64, "\nLine %d of %s Is Too Long\n", 113, text);
+        EXPECT_SAME_FORMAT(
+            96, "\nLine 113 of %s Does Not End in an Event Time HH:MM\n", text);
+        EXPECT_SAME_FORMAT(64, "\nUnable to Open %s\n", text);
+        EXPECT_SAME_FORMAT(64, "\nUnable to Read %s\n", text);
+        EXPECT_SAME_FORMAT(64, "\nUnable to Write %s\n", text);
+    }
+}
+
+// The cuts are meant: g++ would warn of them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
+TEST(dos_format, cuts_at_the_buffer_size_and_still_counts_the_whole_text)
+{
+    EXPECT_SAME_FORMAT(1, "%02d:%02d:00.00", 9, 7);
+    EXPECT_SAME_FORMAT(6, "%02d:%02d:00.00", 9, 7);
+    EXPECT_SAME_FORMAT(11, "%02d:%02d:00.00", 9, 7);
+    EXPECT_SAME_FORMAT(12, "%02d:%02d:00.00", 123, 7);
+    EXPECT_SAME_FORMAT(12, "%2lld:%2lld:%2lld.%2lld", -100LL, 0LL, 1LL, 2LL);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+TEST(dos_format, matches_the_c_library_on_random_values)
+{
+    std::mt19937_64 random(20241222);
+    for (int i = 0; i < 20000; ++i) {
+        const auto value = static_cast<long long>(random());
+        const int shift = static_cast<int>(random() % 64);
+        const long long shorter = value >> shift; // every magnitude
+        EXPECT_SAME_FORMAT(24, "%2lld", shorter);
+        EXPECT_SAME_FORMAT(16, "%02d", static_cast<int>(shorter));
+    }
+}
+
+TEST(dos_scan, reads_clock_strings_as_the_c_library_does)
+{
+    const char *const texts[] = {
+        "00:00:00.00", "09:07:00.00", "24:00:00.00", "23:59:59.99",
+        "",            "x",           "12",          "12:",
+        "12:34",       "1:2:3",       "1:2:3.",      " 1: 2: 3. 4",
+        "-5:+3:-0.07", "+:1:1.1",     "1 :2:3.4",    "12:34:56.78 and more",
+        "1::2:3.4",    "1:x:3.4",     "--1:0:0.0",   "\t\r\n7:8:9.10",
+        // Beyond int: glibc keeps the low 32 bits up to 18 digits.
+        "4294967296:0:0.0", "99999999999:1:2.3", "-2147483649:0:0.0",
+        "999999999999999999:1:2.3"};
+    for (const char *text : texts) {
+        int ours[4] = {-7, -7, -7, -7};
+        int host[4] = {-7, -7, -7, -7};
+        const int our_count = layer_scan(text, "%d:%d:%d.%d", &ours[0],
+                                         &ours[1], &ours[2], &ours[3]);
+        const int host_count =
+            sscanf(text, "%d:%d:%d.%d", &host[0], &host[1], &host[2], &host[3]);
+        EXPECT_EQ(host_count, our_count) << '"' << text << '"';
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(host[i], ours[i]) << '"' << text << "\" field " << i;
+    }
+}
+
+TEST(split_command_tail, splits_as_a_dos_c_library_does)
+{
+    struct {
+        const char *tail;
+        std::vector<std::string> arguments;
+    } const cases[] = {
+        {"", {}},
+        {"\r", {}},
+        {" C:\\PCB\\PCBOARD.DAT 1440\r", {"C:\\PCB\\PCBOARD.DAT", "1440"}},
+        {"\tF\t\t90  ", {"F", "90"}},                // tabs and trailing blanks
+        {" F \"\"\r", {"F", ""}},                    // "" is an empty argument
+        {" \"a b\" c", {"a b", "c"}},                // quotes group
+        {" a\"b c\"d e", {"ab cd", "e"}},            // inside an argument too
+        {" \"open to the end", {"open to the end"}}, // an unclosed quote
+        {" a\\\"b c\" d", {"a\\b c", "d"}},          // backslashes are literal
+        {" \\\\server\\share\\F 5", {"\\\\server\\share\\F", "5"}},
+        {" F 90\r junk after CR", {"F", "90"}},
+    };
+    for (const auto &c : cases) {
+        char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
+        char *argv[ARGUMENTS_MAX + 2];
+        const int length = static_cast<int>(strlen(c.tail));
+        const int argc =
+            split_command_tail(c.tail, length, "TOLVADAR", storage, argv);
+        ASSERT_EQ(static_cast<int>(c.arguments.size()) + 1, argc) << c.tail;
+        EXPECT_STREQ("TOLVADAR", argv[0]);
+        for (size_t i = 0; i < c.arguments.size(); ++i)
+            EXPECT_EQ(c.arguments[i], argv[i + 1]) << c.tail << " #" << i;
+        EXPECT_EQ(nullptr, argv[argc]) << c.tail;
+    }
+}
+
+// The fullest tail, 127 bytes of one-letter arguments, needs every entry
+// of argv and every byte of storage.
+TEST(split_command_tail, holds_the_most_arguments_a_tail_can_have)
+{
+    char tail[COMMAND_TAIL_MAX];
+    for (int i = 0; i < COMMAND_TAIL_MAX; ++i)
+        tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
+    char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
+    char *argv[ARGUMENTS_MAX + 2];
+    const int argc =
+        split_command_tail(tail, COMMAND_TAIL_MAX, "TOLVADAR", storage, argv);
+    ASSERT_EQ(ARGUMENTS_MAX + 1, argc);
+    for (int i = 1; i < argc; ++i) {
+        const char expected[] = {static_cast<char>('a' + (i - 1) % 26), '\0'};
+        EXPECT_STREQ(expected, argv[i]) << "#" << i;
+    }
+    EXPECT_EQ(nullptr, argv[argc]);
+}
+
+TEST(divide_wide, matches_the_compiler_s_division)
+{
+    std::mt19937_64 random(1987);
+    const unsigned long long edges[] = {0ULL, 1ULL, 2ULL, 9ULL, 10ULL,
+                                        86400ULL, 0xffffffffULL,
+                                        0x100000000ULL, ~0ULL, ~0ULL >> 1};
+    std::vector<unsigned long long> values(std::begin(edges), std::end(edges));
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(random() >> (random() % 64));
+    for (const unsigned long long a : values) {
+        for (const unsigned long long b : values) {
+            if (b == 0)
+                continue;
+            unsigned long long rest = 0;
+            const unsigned long long quotient = divide_wide(a, b, &rest);
+            if (quotient != a / b || rest != a % b)
+                ADD_FAILURE() << a << " / " << b << ": got " << quotient
+                              << " rest " << rest;
+            const auto sa = static_cast<long long>(a);
+            const auto sb = static_cast<long long>(b);
+            if (sa == std::numeric_limits<long long>::min() && sb == -1)
+                continue; // overflows in C too
+            long long signed_rest = 0;
+            const long long signed_quotient =
+                divide_signed_wide(sa, sb, &signed_rest);
+            if (signed_quotient != sa / sb || signed_rest != sa % sb)
+                ADD_FAILURE() << sa << " / " << sb << ": got "
+                              << signed_quotient << " rest " << signed_rest;
+        }
+    }
+}
+
+// Every day from 1970 to 2107, the last year a DOS date can hold, at a
+// time of day that changes from day to day, both ways.
+TEST(calendar, agrees_with_gmtime_and_timegm_on_every_dos_date)
+{
+    int failures = 0;
+    for (long long day = 0; day <= 50768; ++day) {
+        const long long seconds = day * 86400 + (day * 7919) % 86400;
+        const auto host_seconds = static_cast<time_t>(seconds);
+        std::tm host = {};
+        ASSERT_NE(nullptr, gmtime_r(&host_seconds, &host));
+        std::tm ours = {};
+        calendar_of(seconds, &ours);
+        const bool same =
+            ours.tm_year == host.tm_year && ours.tm_mon == host.tm_mon &&
+            ours.tm_mday == host.tm_mday && ours.tm_hour == host.tm_hour &&
+            ours.tm_min == host.tm_min && ours.tm_sec == host.tm_sec &&
+            ours.tm_wday == host.tm_wday && ours.tm_yday == host.tm_yday &&
+            ours.tm_isdst == 0;
+        const long long back =
+            seconds_since_1970(host.tm_year + 1900, host.tm_mon + 1,
+                               host.tm_mday, host.tm_hour, host.tm_min,
+                               host.tm_sec);
+        if ((!same || back != static_cast<long long>(timegm(&host))) &&
+            ++failures <= 10)
+            ADD_FAILURE() << "at " << seconds << ": got "
+                          << ours.tm_year + 1900 << "-" << ours.tm_mon + 1
+                          << "-" << ours.tm_mday << " " << ours.tm_hour << ":"
+                          << ours.tm_min << ":" << ours.tm_sec << ", back "
+                          << back;
+    }
+    EXPECT_EQ(0, failures);
+}
