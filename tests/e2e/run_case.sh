@@ -29,6 +29,9 @@ case $c_at in
 [0-9]*) [ $can_pin = yes ] || skip "the clock cannot be pinned for $platform" ;;
 esac
 case $c_how in
+zone | far_clock) [ $can_pin = yes ] || skip "the clock cannot be moved for $platform" ;;
+esac
+case $c_how in
 read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out)
 	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
 esac
