@@ -136,7 +136,7 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
     } const cases[] = {
         {"UTC0", instant, "14:20:00.00"},
         {"XYZ-5:30", instant, "19:50:00.00"}, // half-hour zone east of UTC
-        {"ABC+10", instant, "04:20:00.00"},   // the local date is the day before
+        {"ABC+10", instant, "04:20:00.00"}, // the local date is the day before
         // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC.
         {"UTC0", static_cast<std::time_t>(2147483648LL), "03:14:00.00"},
         {"UTC0", static_cast<std::time_t>(4102497037LL), "14:30:00.00"}, // 2100

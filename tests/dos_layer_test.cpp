@@ -47,11 +47,11 @@ layer_scan(const char *text, const char *format, ...)
         char ours[size], host[size];                                           \
         memset(ours, 'x', sizeof ours);                                        \
         memset(host, 'x', sizeof host);                                        \
-        const int our_count = layer_format(ours, sizeof ours, __VA_ARGS__);   \
+        const int our_count = layer_format(ours, sizeof ours, __VA_ARGS__);    \
         const int host_count = snprintf(host, sizeof host, __VA_ARGS__);       \
         EXPECT_EQ(host_count, our_count) << #__VA_ARGS__;                      \
         EXPECT_EQ(0, memcmp(host, ours, sizeof ours))                          \
-            << #__VA_ARGS__ << ": got \"" << ours << "\", want \"" << host      \
+            << #__VA_ARGS__ << ": got \"" << ours << "\", want \"" << host     \
             << "\"";                                                           \
     } while (0)
 
@@ -59,7 +59,18 @@ layer_scan(const char *text, const char *format, ...)
 
 TEST(dos_format, gives_the_clock_string_formats_as_the_c_library_does)
 {
-    const int ints[] = {0, 7, 9, 10, 23, 24, 99, 100, 12345, -1, -9, -10,
+    const int ints[] = {0,
+                        7,
+                        9,
+                        10,
+                        23,
+                        24,
+                        99,
+                        100,
+                        12345,
+                        -1,
+                        -9,
+                        -10,
                         std::numeric_limits<int>::max(),
                         std::numeric_limits<int>::min()};
     for (const int hours : ints)
@@ -67,8 +78,17 @@ TEST(dos_format, gives_the_clock_string_formats_as_the_c_library_does)
             EXPECT_SAME_FORMAT(12, "%02d:%02d:00.00", hours, minutes);
 
     // The sum's fields: narrow, wide, negative and the extremes of long long.
-    const long long wide[] = {0, 5, 10, 59, 99, 100, -1, -10, 4294967296LL,
-                              -4294967297LL, 1000000000000000000LL,
+    const long long wide[] = {0,
+                              5,
+                              10,
+                              59,
+                              99,
+                              100,
+                              -1,
+                              -10,
+                              4294967296LL,
+                              -4294967297LL,
+                              1000000000000000000LL,
                               std::numeric_limits<long long>::max(),
                               std::numeric_limits<long long>::min()};
     for (const long long a : wide)
@@ -128,11 +148,10 @@ TEST(dos_format, matches_the_c_library_on_random_values)
 TEST(dos_scan, reads_clock_strings_as_the_c_library_does)
 {
     const char *const texts[] = {
-        "00:00:00.00", "09:07:00.00", "24:00:00.00", "23:59:59.99",
-        "",            "x",           "12",          "12:",
-        "12:34",       "1:2:3",       "1:2:3.",      " 1: 2: 3. 4",
-        "-5:+3:-0.07", "+:1:1.1",     "1 :2:3.4",    "12:34:56.78 and more",
-        "1::2:3.4",    "1:x:3.4",     "--1:0:0.0",   "\t\r\n7:8:9.10",
+        "00:00:00.00", "09:07:00.00", "24:00:00.00", "23:59:59.99", "", "x",
+        "12", "12:", "12:34", "1:2:3", "1:2:3.", " 1: 2: 3. 4", "-5:+3:-0.07",
+        "+:1:1.1", "1 :2:3.4", "12:34:56.78 and more", "1::2:3.4", "1:x:3.4",
+        "--1:0:0.0", "\t\r\n7:8:9.10",
         // Beyond int: glibc keeps the low 32 bits up to 18 digits.
         "4294967296:0:0.0", "99999999999:1:2.3", "-2147483649:0:0.0",
         "999999999999999999:1:2.3"};
@@ -203,9 +222,9 @@ TEST(split_command_tail, holds_the_most_arguments_a_tail_can_have)
 TEST(divide_wide, matches_the_compiler_s_division)
 {
     std::mt19937_64 random(1987);
-    const unsigned long long edges[] = {0ULL, 1ULL, 2ULL, 9ULL, 10ULL,
-                                        86400ULL, 0xffffffffULL,
-                                        0x100000000ULL, ~0ULL, ~0ULL >> 1};
+    const unsigned long long edges[] = {
+        0ULL,     1ULL,          2ULL,           9ULL,  10ULL,
+        86400ULL, 0xffffffffULL, 0x100000000ULL, ~0ULL, ~0ULL >> 1};
     std::vector<unsigned long long> values(std::begin(edges), std::end(edges));
     for (int i = 0; i < 2000; ++i)
         values.push_back(random() >> (random() % 64));
@@ -250,17 +269,15 @@ TEST(calendar, agrees_with_gmtime_and_timegm_on_every_dos_date)
             ours.tm_min == host.tm_min && ours.tm_sec == host.tm_sec &&
             ours.tm_wday == host.tm_wday && ours.tm_yday == host.tm_yday &&
             ours.tm_isdst == 0;
-        const long long back =
-            seconds_since_1970(host.tm_year + 1900, host.tm_mon + 1,
-                               host.tm_mday, host.tm_hour, host.tm_min,
-                               host.tm_sec);
+        const long long back = seconds_since_1970(
+            host.tm_year + 1900, host.tm_mon + 1, host.tm_mday, host.tm_hour,
+            host.tm_min, host.tm_sec);
         if ((!same || back != static_cast<long long>(timegm(&host))) &&
             ++failures <= 10)
-            ADD_FAILURE() << "at " << seconds << ": got "
-                          << ours.tm_year + 1900 << "-" << ours.tm_mon + 1
-                          << "-" << ours.tm_mday << " " << ours.tm_hour << ":"
-                          << ours.tm_min << ":" << ours.tm_sec << ", back "
-                          << back;
+            ADD_FAILURE() << "at " << seconds << ": got " << ours.tm_year + 1900
+                          << "-" << ours.tm_mon + 1 << "-" << ours.tm_mday
+                          << " " << ours.tm_hour << ":" << ours.tm_min << ":"
+                          << ours.tm_sec << ", back " << back;
     }
     EXPECT_EQ(0, failures);
 }

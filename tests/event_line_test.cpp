@@ -104,8 +104,8 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
         {"line 1 of 99 bytes", long_line + first_112, EVENT_LINE_TOO_LONG, 1},
         // The end of the file, not the read limit, cuts these lines short.
         {"line 50 of 98 bytes without a line end at the end",
-         first_112.substr(0, 6 * 49) + std::string(98, 'x'),
-         EVENT_LINE_MISSING, 0},
+         first_112.substr(0, 6 * 49) + std::string(98, 'x'), EVENT_LINE_MISSING,
+         0},
         {"line 50 of 99 bytes without a line end at the end",
          first_112.substr(0, 6 * 49) + std::string(99, 'x'),
          EVENT_LINE_TOO_LONG, 50},

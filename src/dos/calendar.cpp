@@ -10,8 +10,8 @@ days_from_civil(long year, long month, long day)
     const long year_of_era = year - era * 400;
     const long day_of_year =
         (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const long day_of_era = year_of_era * 365 + year_of_era / 4 -
-                            year_of_era / 100 + day_of_year;
+    const long day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * 146097 + day_of_era - 719468;
 }
 
@@ -19,8 +19,8 @@ long long
 seconds_since_1970(int year, int month, int day, int hour, int minute,
                    int second)
 {
-    return days_from_civil(year, month, day) * 86400LL + hour * 3600L +
-           minute * 60L + second;
+    return days_from_civil(year, month, day) * 86400LL + hour * 3600LL +
+           minute * 60LL + second;
 }
 
 void
@@ -48,7 +48,7 @@ calendar_of(long long seconds, struct tm *result)
     result->tm_mday = static_cast<int>(day);
     result->tm_mon = static_cast<int>(month - 1);
     result->tm_year = static_cast<int>(year - 1900);
-    result->tm_yday = static_cast<int>(days - 719468 -
-                                       days_from_civil(year, 1, 1));
+    result->tm_yday =
+        static_cast<int>(days - 719468 - days_from_civil(year, 1, 1));
     result->tm_isdst = 0;
 }

@@ -5,8 +5,8 @@
 #include <ctime>
 
 // The seconds from 1970-01-01 00:00:00 to the given date and time.
-long long seconds_since_1970(int year, int month, int day, int hour,
-                             int minute, int second);
+long long seconds_since_1970(int year, int month, int day, int hour, int minute,
+                             int second);
 
 // Fills *result with the date and time `seconds` after 1970-01-01 00:00:00,
 // as gmtime does; tm_isdst is 0.

@@ -21,9 +21,9 @@ time(time_t *result)
         date_after = {0x2a00, 0, 0, 0};
         (void)int21(&date_after);
     } while (date.cx != date_after.cx || date.dx != date_after.dx);
-    const time_t now = seconds_since_1970(date.cx, date.dx >> 8, date.dx & 0xff,
-                                          clock.cx >> 8, clock.cx & 0xff,
-                                          clock.dx >> 8);
+    const time_t now =
+        seconds_since_1970(date.cx, date.dx >> 8, date.dx & 0xff, clock.cx >> 8,
+                           clock.cx & 0xff, clock.dx >> 8);
     if (result != nullptr)
         *result = now;
     return now;

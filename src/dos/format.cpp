@@ -51,8 +51,8 @@ decimal_digits(unsigned long long magnitude, char *digits)
 }
 
 void
-put_decimal(put_function put, void *context, long long value,
-            const field &spec, int *total)
+put_decimal(put_function put, void *context, long long value, const field &spec,
+            int *total)
 {
     char digits[20];
     const bool negative = value < 0;
@@ -98,12 +98,94 @@ put_bounded(void *context, char c)
         buffer->text[buffer->used++] = c;
 }
 
+// Reads the flags, width and length letters of a conversion, from just
+// after its % on; returns where its conversion letter is.
+const char *
+read_field(const char *p, field *spec, int *longs)
+{
+    for (; *p == '0' || *p == '-'; ++p)
+        (*p == '0' ? spec->zero_fill : spec->left_align) = true;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        spec->width = spec->width * 10 + (*p - '0');
+    for (; *p == 'l'; ++p)
+        ++*longs;
+    return p;
+}
+
+// Puts one conversion; returns false for one the layer does not have.
+bool
+put_conversion(put_function put, void *context, char conversion,
+               const field &spec, int longs, va_list *arguments, int *total)
+{
+    switch (conversion) {
+    case 'd': {
+        const long long value = longs >= 2   ? va_arg(*arguments, long long)
+                                : longs == 1 ? va_arg(*arguments, long)
+                                             : va_arg(*arguments, int);
+        put_decimal(put, context, value, spec, total);
+        return true;
+    }
+    case 's': {
+        const char *text = va_arg(*arguments, const char *);
+        int length = 0;
+        while (text[length] != '\0')
+            ++length;
+        put_text(put, context, text, length, spec, total);
+        return true;
+    }
+    case 'c': {
+        const char c = static_cast<char>(va_arg(*arguments, int));
+        put_text(put, context, &c, 1, spec, total);
+        return true;
+    }
+    case '%':
+        put(context, '%');
+        ++*total;
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char *
+skip_space(const char *in)
+{
+    while (is_space(*in))
+        ++in;
+    return in;
+}
+
+// Reads an optional sign and decimal digits into *value, wrapping modulo
+// 2^32, which keeps the value's low 32 bits; returns the end of the number,
+// or nullptr where no digit follows the sign.
+const char *
+scan_decimal(const char *in, int *value)
+{
+    const bool negative = *in == '-';
+    if (*in == '-' || *in == '+')
+        ++in;
+    if (*in < '0' || *in > '9')
+        return nullptr;
+    unsigned long magnitude = 0;
+    for (; *in >= '0' && *in <= '9'; ++in)
+        magnitude = (magnitude * 10U + static_cast<unsigned long>(*in - '0')) &
+                    0xffffffffUL;
+    if (negative)
+        magnitude = (0UL - magnitude) & 0xffffffffUL;
+    *value = static_cast<int>(magnitude);
+    return in;
+}
+
 } // namespace
 
+// va_list is a pointer on some targets and an array on others; a copy
+// held here can be handed on by its address on every one.
 int
 format_with(put_function put, void *context, const char *format,
-            va_list arguments)
+            va_list arguments) // NOLINT(readability-non-const-parameter)
 {
+    va_list rest;
+    va_copy(rest, arguments);
     int total = 0;
     for (const char *p = format; *p != '\0'; ++p) {
         if (*p != '%') {
@@ -112,47 +194,19 @@ format_with(put_function put, void *context, const char *format,
             continue;
         }
         field spec = {false, false, 0};
-        for (++p; *p == '0' || *p == '-'; ++p)
-            (*p == '0' ? spec.zero_fill : spec.left_align) = true;
-        for (; *p >= '0' && *p <= '9'; ++p)
-            spec.width = spec.width * 10 + (*p - '0');
         int longs = 0;
-        for (; *p == 'l'; ++p)
-            ++longs;
-        switch (*p) {
-        case 'd': {
-            const long long value = longs >= 2 ? va_arg(arguments, long long)
-                                    : longs == 1 ? va_arg(arguments, long)
-                                                 : va_arg(arguments, int);
-            put_decimal(put, context, value, spec, &total);
+        p = read_field(p + 1, &spec, &longs);
+        // A conversion the layer does not have ends the format.
+        if (!put_conversion(put, context, *p, spec, longs, &rest, &total))
             break;
-        }
-        case 's': {
-            const char *text = va_arg(arguments, const char *);
-            int length = 0;
-            while (text[length] != '\0')
-                ++length;
-            put_text(put, context, text, length, spec, &total);
-            break;
-        }
-        case 'c': {
-            const char c = static_cast<char>(va_arg(arguments, int));
-            put_text(put, context, &c, 1, spec, &total);
-            break;
-        }
-        case '%':
-            put(context, '%');
-            ++total;
-            break;
-        default: // not a conversion the layer has; the format ends here
-            return total;
-        }
     }
+    va_end(rest);
     return total;
 }
 
 int
-format_into(char *buffer, size_t size, const char *format, va_list arguments)
+format_into(char *buffer, size_t size, const char *format,
+            va_list arguments) // NOLINT(readability-non-const-parameter)
 {
     bounded_buffer bounded = {buffer, size, 0};
     const int total = format_with(put_bounded, &bounded, format, arguments);
@@ -162,46 +216,36 @@ format_into(char *buffer, size_t size, const char *format, va_list arguments)
 }
 
 int
-scan_text(const char *text, const char *format, va_list arguments)
+scan_text(const char *text, const char *format,
+          va_list arguments) // NOLINT(readability-non-const-parameter)
 {
     int stored = 0;
     const char *in = text;
     for (const char *p = format; *p != '\0'; ++p) {
         if (is_space(*p)) {
-            while (is_space(*in))
-                ++in;
+            in = skip_space(in);
             continue;
         }
-        if (*p != '%' || p[1] == '%') {
-            if (*p == '%')
-                ++p;
-            if (*in == '\0')
-                return stored == 0 ? -1 : stored;
+        const bool conversion = *p == '%' && p[1] != '%';
+        if (*p == '%')
+            ++p;
+        if (conversion) {
+            in = skip_space(in);
+            if (*p != 'd')
+                return stored;
+        }
+        // A text that ends before the first conversion gives EOF.
+        if (*in == '\0')
+            return stored == 0 ? -1 : stored;
+        if (!conversion) {
             if (*in != *p)
                 return stored;
             ++in;
             continue;
         }
-        ++p;
-        if (*p != 'd')
+        in = scan_decimal(in, va_arg(arguments, int *));
+        if (in == nullptr)
             return stored;
-        while (is_space(*in))
-            ++in;
-        if (*in == '\0')
-            return stored == 0 ? -1 : stored;
-        const bool negative = *in == '-';
-        if (*in == '-' || *in == '+')
-            ++in;
-        if (*in < '0' || *in > '9')
-            return stored;
-        // Wraps modulo 2^32, which keeps the value's low 32 bits.
-        unsigned long value = 0;
-        for (; *in >= '0' && *in <= '9'; ++in)
-            value = (value * 10U + static_cast<unsigned long>(*in - '0')) &
-                    0xffffffffUL;
-        if (negative)
-            value = (0UL - value) & 0xffffffffUL;
-        *va_arg(arguments, int *) = static_cast<int>(value);
         ++stored;
     }
     return stored;

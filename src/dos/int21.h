@@ -24,5 +24,6 @@ int21(dos_registers *r)
 inline unsigned short
 offset_of(const void *pointer)
 {
-    return static_cast<unsigned short>(reinterpret_cast<unsigned long>(pointer));
+    return static_cast<unsigned short>(
+        reinterpret_cast<unsigned long>(pointer));
 }

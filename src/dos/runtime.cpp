@@ -60,6 +60,8 @@ memcmp(const void *a, const void *b, size_t count)
     return 0;
 }
 
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp):
+// the compiler calls these by their libgcc names.
 // g++ calls these for 64-bit / and %: the divmod forms return the quotient
 // and store the remainder.
 unsigned long long
@@ -96,5 +98,6 @@ __moddi3(long long a, long long b)
     (void)__divmoddi4(a, b, &remainder);
     return remainder;
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 } // extern "C"

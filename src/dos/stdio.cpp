@@ -10,7 +10,7 @@ enum { BUFFER_SIZE = 512 };
 enum { STREAMS_MAX = 2 }; // the host file, and one to spare
 enum stream_mode { IDLE, READING, WRITING };
 
-struct FILE {
+struct dos_stream {
     unsigned short handle;
     bool in_use, error, end_of_file, text_mode;
     stream_mode mode;
@@ -20,9 +20,9 @@ struct FILE {
     char buffer[BUFFER_SIZE];
 };
 
-static FILE standard_output = {1,    true, false, false, true,
-                               IDLE, 0,    0,     0,     {}};
-static FILE files[STREAMS_MAX];
+static dos_stream standard_output = {1,    true, false, false, true,
+                                     IDLE, 0,    0,     0,     {}};
+static dos_stream files[STREAMS_MAX];
 FILE *const stdout = &standard_output;
 
 // Writes the buffered bytes out; a short write is a failure, and the bytes
@@ -80,17 +80,17 @@ fopen(const char *path, const char *mode)
 {
     if (mode[0] != 'r' || mode[1] != 'b' || mode[2] != '+' || mode[3] != '\0')
         return nullptr;
-    FILE *stream = nullptr;
-    for (FILE &candidate : files)
-        if (!candidate.in_use && stream == nullptr)
-            stream = &candidate;
+    dos_stream *stream = nullptr;
+    for (int i = 0; i < STREAMS_MAX && stream == nullptr; ++i)
+        if (!files[i].in_use)
+            stream = &files[i];
     if (stream == nullptr)
         return nullptr;
     // 3Dh opens an existing file only; access code 2 is read and write.
     dos_registers r = {0x3d02, 0, 0, offset_of(path)};
     if (int21(&r))
         return nullptr;
-    *stream = FILE{};
+    *stream = dos_stream{};
     stream->handle = r.ax;
     stream->in_use = true;
     return stream;
@@ -228,11 +228,11 @@ void
 exit(int status)
 {
     (void)write_out(stdout);
-    for (FILE &stream : files)
+    for (dos_stream &stream : files)
         if (stream.in_use)
             (void)fclose(&stream);
-    dos_registers r = {
-        static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0, 0, 0};
+    dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0,
+                       0, 0};
     (void)int21(&r);
     for (;;) {
     }

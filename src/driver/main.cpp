@@ -29,7 +29,7 @@ main(int argc, char **argv)
     printf("\nPCBoard Current Event Time: %s", line_buffer);
     printf("Current Time: %s\n", current);
     printf("Next Scheduled Event: %s\n", waiting);
-    flush_report(); // ends with STATUS_CANNOT_WRITE
+    flush_report();                             // ends with STATUS_CANNOT_WRITE
     store_event_time(host_file, waiting, path); // ends with STATUS_CANNOT_WRITE
     return STATUS_OK;
 }

@@ -112,8 +112,7 @@ write_field_at(FILE *stream, long offset, const char *short_time)
     // stream requires.
     if (fseek(stream, offset, SEEK_SET) != 0)
         return false;
-    if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') !=
-        EVENT_FIELD_LENGTH)
+    if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
     return fflush(stream) == 0;
 }

@@ -1,10 +1,10 @@
-#include "platform.h"
-
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform.h"
 
 void
 prepare_process()
@@ -21,7 +21,8 @@ prepare_process()
 bool
 is_regular_file(FILE *stream)
 {
-    struct stat status {};
+    struct stat status {
+    };
     return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 

@@ -1,6 +1,6 @@
-#include "platform.h"
-
 #include <sys/stat.h>
+
+#include "platform.h"
 
 // The C runtime keeps descriptors 0, 1 and 2 for the console whether or not
 // the process was given them, so a file opened later never takes one; and
@@ -13,7 +13,8 @@ prepare_process()
 bool
 is_regular_file(FILE *stream)
 {
-    struct _stat64 status {};
+    struct _stat64 status {
+    };
     return _fstat64(_fileno(stream), &status) == 0 &&
            (status.st_mode & _S_IFMT) == _S_IFREG;
 }
