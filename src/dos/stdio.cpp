@@ -149,10 +149,22 @@ fseek(FILE *stream, long offset, int whence)
     return 0;
 }
 
+// Formats into stream; as a C library does, returns -1 when a byte could
+// not be written: the stream was reading, or a full buffer failed to go out.
+static int
+format_to(FILE *stream, const char *format, va_list arguments)
+{
+    const bool failed_before = stream->error;
+    const int count = format_with(put_to_stream, stream, format, arguments);
+    if (stream->mode == READING || (stream->error && !failed_before))
+        return -1;
+    return count;
+}
+
 int
 vprintf(const char *format, va_list arguments)
 {
-    return format_with(put_to_stream, stdout, format, arguments);
+    return format_to(stdout, format, arguments);
 }
 
 int
@@ -160,7 +172,7 @@ printf(const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const int count = format_with(put_to_stream, stdout, format, arguments);
+    const int count = format_to(stdout, format, arguments);
     va_end(arguments);
     return count;
 }
@@ -170,9 +182,9 @@ fprintf(FILE *stream, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const int count = format_with(put_to_stream, stream, format, arguments);
+    const int count = format_to(stream, format, arguments);
     va_end(arguments);
-    return stream->mode == READING ? -1 : count;
+    return count;
 }
 
 int
