@@ -27,13 +27,14 @@ blank) skip "DOS names have no blanks" ;;
 esac
 
 console=crlf
-file="$work/PCBOARD.DAT" shown='C:\PCBOARD.DAT'
+# The batch file runs in C:\, so a bare name is a file there.
+file="$work/PCBOARD.DAT" shown=PCBOARD.DAT
 case $c_how in
 folder) mkdir "$work/PCB"; file="$work/PCB/PCBOARD.DAT" shown='C:\PCB\PCBOARD.DAT' ;;
 directory) mkdir "$file" ;;
 device) shown=NUL ;;
 esac
-[ "$name" = missing_file ] && file="$work/MISSING.DAT" shown='C:\MISSING.DAT'
+[ "$name" = missing_file ] && file="$work/MISSING.DAT" shown=MISSING.DAT
 cp "$tool" "$work/TOLVADAR.COM"
 
 # The tool's command line: each argument in double quotes where it is
@@ -48,7 +49,7 @@ for argument in "$@"; do
 done
 {
 	printf '@ECHO OFF\r\n'
-	printf 'C:\\TOLVADAR.COM%s > C:\\OUT.TXT\r\n' "$command_line"
+	printf 'TOLVADAR.COM%s > OUT.TXT\r\n' "$command_line"
 	# IF ERRORLEVEL N holds for a status of N or more.
 	printf 'SET RC=0\r\n'
 	for n in 1 2 3 4 5 6 7; do printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n; done
