@@ -130,6 +130,27 @@ to_crlf() {
 	sed 's/$/\r/'
 }
 
+# run_case_files: makes the case's file and calls the runner's run, which
+# sets $status. With the real clock (at "now") the local minute is read
+# before and after, and the run is kept only when both are the same, else
+# made again, three times at most; $now and $next are then that minute and
+# that minute plus the case's minutes.
+run_case_files() {
+	tries=0
+	while :; do
+		make_before
+		[ "$c_at" = now ] && now=$(date +%H:%M)
+		run
+		[ "$c_at" = now ] || return 0
+		if [ "$(date +%H:%M)" = "$now" ]; then
+			next=$(plus_minutes "$now" "$(case_minutes)")
+			return 0
+		fi
+		tries=$((tries + 1))
+		[ $tries -lt 3 ] || { echo "FAIL: the minute turned in every try"; exit 1; }
+	done
+}
+
 # check_case PLATFORM: compares the run's $status, $work/out (unless the
 # case's output is -) and $work/err, and the file at $file, with what the
 # case wants; the path was given as $shown and the console writes LF as

@@ -118,22 +118,5 @@ run() {
 	: >"$work/err"
 }
 
-minutes=$(case_minutes)
-tries=0
-while :; do
-	make_before
-	[ "$c_at" = now ] && now=$(date +%H:%M)
-	run
-	if [ "$c_at" = now ]; then
-		# Kept only when the run fell inside one minute; else run again.
-		[ "$(date +%H:%M)" = "$now" ] && break
-		tries=$((tries + 1))
-		[ $tries -lt 3 ] || { echo "FAIL: the minute turned in every try"; exit 1; }
-		continue
-	fi
-	break
-done
-case $c_at in
-now) next=$(plus_minutes "$now" "$minutes") ;;
-esac
+run_case_files
 check_case dos
