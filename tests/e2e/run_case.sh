@@ -29,10 +29,10 @@ case $c_at in
 [0-9]*) [ $can_pin = yes ] || skip "the clock cannot be pinned for $platform" ;;
 esac
 case $c_how in
-zone | far_clock) [ $can_pin = yes ] || skip "the clock cannot be moved for $platform" ;;
+zone | unknown_zone | far_clock) [ $can_pin = yes ] || skip "the clock cannot be moved for $platform" ;;
 esac
 case $c_how in
-read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out)
+read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out | unknown_zone)
 	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
 esac
 [ -n "$run_under" ] && case $c_how in
@@ -72,6 +72,9 @@ run() {
 		# Given without -f, faketime reads the time in its own zone, UTC,
 		# and starts the clock there; the tool then sees it in its own.
 		faketime "2024-03-05 $c_at" env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	unknown_zone)
+		# A zone name that is not installed: glibc takes it as UTC.
+		faketime "2024-03-05 $c_at" env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	read_only)
 		chmod a-w "$file"
 		if [ "$(id -u)" -eq 0 ]; then

@@ -17,7 +17,7 @@ export TZ=UTC0 LC_ALL=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 skip() { echo "SKIP: $*"; exit 0; }
 case $c_how in
-zone) skip "DOS keeps local time and has no time zone" ;;
+zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
 fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
 far_clock) skip "the DOS clock cannot go beyond 2107" ;;
 size_limit) skip "DOS has no file size limit" ;;
