@@ -16,9 +16,13 @@ void
 split_arguments()
 {
     static char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
-    tolvadar_argc = split_command_tail(
-        psp_tail, static_cast<unsigned char>(psp_tail_length), "TOLVADAR",
-        storage, tolvadar_argv);
+    // DOS writes at most 127 bytes there; a longer count from a caller that
+    // built the PSP itself must not run past the storage.
+    int length = static_cast<unsigned char>(psp_tail_length);
+    if (length > COMMAND_TAIL_MAX)
+        length = COMMAND_TAIL_MAX;
+    tolvadar_argc = split_command_tail(psp_tail, length, "TOLVADAR", storage,
+                                       tolvadar_argv);
 }
 }
 
