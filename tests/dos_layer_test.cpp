@@ -1,4 +1,4 @@
-// The DOS layer's pure parts, built for the host and held against the
+// The DOS layer's pure functions, built for the host and held against the
 // host's C library: every format and scan the tool uses, the command tail,
 // the 64-bit division helpers and the calendar behind time and localtime.
 #include <cstdarg>

@@ -19,16 +19,16 @@ put_repeated(put_function put, void *context, char c, int count, int *total)
 
 void
 put_text(put_function put, void *context, const char *text, int length,
-         const field &spec, int *total)
+         const field &layout, int *total)
 {
-    const int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left_align)
+    const int pad = layout.width > length ? layout.width - length : 0;
+    if (!layout.left_align)
         put_repeated(put, context, ' ', pad, total);
     for (int i = 0; i < length; ++i) {
         put(context, text[i]);
         ++*total;
     }
-    if (spec.left_align)
+    if (layout.left_align)
         put_repeated(put, context, ' ', pad, total);
 }
 
@@ -51,8 +51,8 @@ decimal_digits(unsigned long long magnitude, char *digits)
 }
 
 void
-put_decimal(put_function put, void *context, long long value, const field &spec,
-            int *total)
+put_decimal(put_function put, void *context, long long value,
+            const field &layout, int *total)
 {
     char digits[20];
     const bool negative = value < 0;
@@ -62,20 +62,20 @@ put_decimal(put_function put, void *context, long long value, const field &spec,
                  : static_cast<unsigned long long>(value);
     const int count = decimal_digits(magnitude, digits);
     const int length = count + (negative ? 1 : 0);
-    const int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left_align && !spec.zero_fill)
+    const int pad = layout.width > length ? layout.width - length : 0;
+    if (!layout.left_align && !layout.zero_fill)
         put_repeated(put, context, ' ', pad, total);
     if (negative) {
         put(context, '-');
         ++*total;
     }
-    if (!spec.left_align && spec.zero_fill)
+    if (!layout.left_align && layout.zero_fill)
         put_repeated(put, context, '0', pad, total);
     for (int i = count - 1; i >= 0; --i) {
         put(context, digits[i]);
         ++*total;
     }
-    if (spec.left_align)
+    if (layout.left_align)
         put_repeated(put, context, ' ', pad, total);
 }
 
@@ -101,12 +101,12 @@ put_bounded(void *context, char c)
 // Reads the flags, width and length letters of a conversion, from just
 // after its % on; returns where its conversion letter is.
 const char *
-read_field(const char *p, field *spec, int *longs)
+read_field(const char *p, field *layout, int *longs)
 {
     for (; *p == '0' || *p == '-'; ++p)
-        (*p == '0' ? spec->zero_fill : spec->left_align) = true;
+        (*p == '0' ? layout->zero_fill : layout->left_align) = true;
     for (; *p >= '0' && *p <= '9'; ++p)
-        spec->width = spec->width * 10 + (*p - '0');
+        layout->width = layout->width * 10 + (*p - '0');
     for (; *p == 'l'; ++p)
         ++*longs;
     return p;
@@ -115,14 +115,14 @@ read_field(const char *p, field *spec, int *longs)
 // Puts one conversion; returns false for one the layer does not have.
 bool
 put_conversion(put_function put, void *context, char conversion,
-               const field &spec, int longs, va_list *arguments, int *total)
+               const field &layout, int longs, va_list *arguments, int *total)
 {
     switch (conversion) {
     case 'd': {
         const long long value = longs >= 2   ? va_arg(*arguments, long long)
                                 : longs == 1 ? va_arg(*arguments, long)
                                              : va_arg(*arguments, int);
-        put_decimal(put, context, value, spec, total);
+        put_decimal(put, context, value, layout, total);
         return true;
     }
     case 's': {
@@ -130,12 +130,12 @@ put_conversion(put_function put, void *context, char conversion,
         int length = 0;
         while (text[length] != '\0')
             ++length;
-        put_text(put, context, text, length, spec, total);
+        put_text(put, context, text, length, layout, total);
         return true;
     }
     case 'c': {
         const char c = static_cast<char>(va_arg(*arguments, int));
-        put_text(put, context, &c, 1, spec, total);
+        put_text(put, context, &c, 1, layout, total);
         return true;
     }
     case '%':
@@ -193,11 +193,11 @@ format_with(put_function put, void *context, const char *format,
             ++total;
             continue;
         }
-        field spec = {false, false, 0};
+        field layout = {false, false, 0};
         int longs = 0;
-        p = read_field(p + 1, &spec, &longs);
+        p = read_field(p + 1, &layout, &longs);
         // A conversion the layer does not have ends the format.
-        if (!put_conversion(put, context, *p, spec, longs, &rest, &total))
+        if (!put_conversion(put, context, *p, layout, longs, &rest, &total))
             break;
     }
     va_end(rest);

@@ -37,6 +37,6 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
 // flushes them to the file. Call it right after read_event_line returned
 // EVENT_LINE_FOUND. Returns false, having written nothing, for a short_time
 // that is not five characters, and false when the seek, the write or the
-// flush fails; a write that failed part way is undone by writing the old
+// flush fails; a write that failed midway is undone by writing the old
 // time back, as far as the file still takes it.
 bool rewrite_event_line(FILE *stream, const char *short_time);

@@ -52,25 +52,25 @@ standard_lines() { # N: lines "Lnnn" CR LF, 1 to N
 	while [ "$i" -le "$1" ]; do printf 'L%03d\r\n' "$i"; i=$((i + 1)); done
 }
 
-# make_file SPEC PATH: writes the file SPEC describes (see cases.txt) to
-# PATH; @NEXT@ in SPEC is the value of $next.
+# make_file FORM PATH: writes the file FORM describes (see cases.txt) to
+# PATH; @NEXT@ in FORM is the value of $next.
 make_file() {
-	spec=$(substitute "$1" @NEXT@ "${next:-}")
-	case $spec in
+	form=$(substitute "$1" @NEXT@ "${next:-}")
+	case $form in
 	std:*)
-		{ standard_lines 112; printf "${spec#std:}"; printf 'After 114\r\nAfter 115\r\n'; } >"$2" ;;
+		{ standard_lines 112; printf "${form#std:}"; printf 'After 114\r\nAfter 115\r\n'; } >"$2" ;;
 	nine:*)
 		{
 			i=1
 			while [ $i -le 112 ]; do printf 'L%06d\r\n' $i; i=$((i + 1)); done
-			printf "${spec#nine:}"; printf 'After 114\r\n'
+			printf "${form#nine:}"; printf 'After 114\r\n'
 		} >"$2" ;;
 	lines:*)
-		rest=${spec#lines:}
+		rest=${form#lines:}
 		{ standard_lines "${rest%%:*}"; printf "${rest#*:}"; } >"$2" ;;
 	sample:*)
-		{ head -n 112 "$E2E_SAMPLE"; printf '%s\r\n' "${spec#sample:}"; tail -n +114 "$E2E_SAMPLE"; } >"$2" ;;
-	*) echo "make_file: unknown spec $spec" >&2; return 2 ;;
+		{ head -n 112 "$E2E_SAMPLE"; printf '%s\r\n' "${form#sample:}"; tail -n +114 "$E2E_SAMPLE"; } >"$2" ;;
+	*) echo "make_file: unknown file form $form" >&2; return 2 ;;
 	esac
 }
 
