@@ -7,7 +7,7 @@
 #include "int21.h"
 
 enum { BUFFER_SIZE = 512 };
-enum { STREAMS_MAX = 2 }; // the host file, and one to spare
+enum { STREAMS_MAX = 1 }; // the host file
 enum stream_mode { IDLE, READING, WRITING };
 
 struct dos_stream {
