@@ -7,6 +7,39 @@ is_blank(char c)
 }
 
 int
+whole_command_tail(const char *psp_tail, int psp_length,
+                   const char *command_line, int command_line_length,
+                   const char **tail)
+{
+    if (psp_length <= COMMAND_TAIL_WHOLE_MAX) {
+        *tail = psp_tail;
+        return psp_length;
+    }
+    if (command_line == nullptr)
+        return -1;
+    // The line starts with the program's name as it was typed, which is
+    // not part of the tail.
+    int i = 0;
+    while (i < command_line_length && is_blank(command_line[i]))
+        ++i;
+    bool quoted = false;
+    for (; i < command_line_length; ++i) {
+        if (command_line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && is_blank(command_line[i]))
+            break;
+    }
+    const int length = command_line_length - i;
+    if (length < COMMAND_TAIL_WHOLE_MAX)
+        return -1;
+    for (int k = 0; k < COMMAND_TAIL_WHOLE_MAX; ++k)
+        if (command_line[i + k] != psp_tail[k])
+            return -1;
+    *tail = command_line + i;
+    return length;
+}
+
+int
 split_command_tail(const char *tail, int length, const char *program,
                    char *storage, char **argv)
 {

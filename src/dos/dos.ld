@@ -3,6 +3,7 @@ OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 psp_tail_length = 0x80;
 psp_tail = 0x81;
+psp_environment_segment = 0x2c;
 SECTIONS
 {
     . = 0x100;
@@ -18,4 +19,10 @@ SECTIONS
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) *(.dtors*) }
 }
 ASSERT(SIZEOF(.init_array) == 0, "a .COM program runs no constructors")
-ASSERT(__bss_end < 0xf000, "code, data and stack must share one 64 KiB segment")
+/* The stack the program needs beyond .bss: the deepest call chain's frames
+   (-fstack-usage) with room for the interrupts that run on the program's
+   stack, DOS's INT 21h entry and the BIOS's and resident programs' handlers
+   of the timer and the keyboard. */
+stack_size = 0x800;
+memory_needed = __bss_end + stack_size;
+ASSERT(memory_needed <= 0xfffc, "code, data and stack must share one 64 KiB segment")

@@ -1,12 +1,79 @@
 #include "platform.h"
 
-bool is_device(FILE *stream); // stdio.cpp
+#include <cstdlib>
 
-// DOS gives a program its standard handles open, and has no file size
-// limit signal.
+#include "dos_process.h"
+#include "int21.h"
+#include "stdio_dos.h"
+
+extern "C" {
+volatile unsigned char critical_error_happened;
+// Read by the INT 24h handler through CS, which holds the program's one
+// segment whatever DS is when DOS calls it.
+unsigned char critical_error_answers_fail;
+}
+bool dos_commits_files;
+
+// DOS calls INT 24h with the allowed answers in AH (from DOS 3.1: bit 3
+// Fail, bit 5 Ignore) and takes the answer in AL: 0 Ignore, 3 Fail. Ignore
+// on DOS 2, or where Fail is not allowed, makes DOS go on as if the sector
+// had been read or written; the flag makes the layer count that call as
+// failed all the same. Both handlers are 16-bit code that returns with a
+// 16-bit IRET.
+asm(R"(
+    .text
+    .code16
+    .globl critical_error_handler
+critical_error_handler:
+    movb $1, %cs:critical_error_happened
+    movb $3, %al
+    testb $1, %cs:critical_error_answers_fail
+    jz 1f
+    testb $0x08, %ah
+    jnz 2f
+1:  movb $0, %al
+2:  iret
+    .globl break_handler
+break_handler:
+    iret
+    .code16gcc
+)");
+
+extern "C" char critical_error_handler[];
+extern "C" char break_handler[];
+
+void
+install_handlers()
+{
+    dos_registers version = {0x3000, 0, 0, 0};
+    (void)int21(&version);
+    const int major = version.ax & 0xff;
+    const int minor = version.ax >> 8;
+    critical_error_answers_fail = major > 3 || (major == 3 && minor >= 10);
+    dos_commits_files = major > 3 || (major == 3 && minor >= 30);
+    // 25h takes the handler's address in DS:DX; DS is the program's segment.
+    dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};
+    (void)int21(&critical);
+    dos_registers do_break = {0x2523, 0, 0, offset_of(break_handler)};
+    (void)int21(&do_break);
+}
+
+// A caller may start the program with one of the standard handles closed;
+// the host file would then be opened on it and receive the report. Open
+// takes the lowest free handle, so NUL fills the closed ones in order.
 void
 prepare_process()
 {
+    install_handlers();
+    for (unsigned short handle = 0; handle <= 2; ++handle) {
+        dos_registers r = {0x4400, handle, 0, 0};
+        if (!int21(&r))
+            continue;
+        static const char null_device[] = "NUL";
+        dos_registers open = {0x3d02, 0, 0, offset_of(null_device)};
+        if (int21(&open))
+            exit(127);
+    }
 }
 
 // DOS has no FIFOs or pipes to open by name; its devices are the rest.

@@ -1,10 +1,17 @@
 // The .COM program's start: DOS loads it at offset 100h of one segment
-// that CS, DS, ES and SS all hold, with the stack at the segment's top and
-// the command tail at 80h. The compiled code is 32-bit code run in 16-bit
-// mode, so calls are calll and ESP's high word must be 0.
+// that CS, DS, ES and SS all hold, with the command tail at 80h. The
+// compiled code is 32-bit code run in 16-bit mode, so calls are calll and
+// ESP's high word must be 0. Until the processor is known to be a 386, only
+// 8086 instructions may run.
 #include <cstdlib>
 
 #include "command_tail.h"
+#include "dos_process.h"
+#include "version.h"
+
+// The start-up's statuses as the assembly's immediates.
+#define DOS_STATUS_TEXT(status) DOS_STATUS_QUOTED(status)
+#define DOS_STATUS_QUOTED(status) #status
 
 extern "C" {
 extern const char psp_tail_length;
@@ -15,35 +22,115 @@ char *tolvadar_argv[ARGUMENTS_MAX + 2];
 void
 split_arguments()
 {
-    static char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
-    // DOS writes at most 127 bytes there; a longer count from a caller that
-    // built the PSP itself must not run past the storage.
-    int length = static_cast<unsigned char>(psp_tail_length);
-    if (length > COMMAND_TAIL_MAX)
-        length = COMMAND_TAIL_MAX;
-    tolvadar_argc = split_command_tail(psp_tail, length, "TOLVADAR", storage,
-                                       tolvadar_argv);
+    static char command_line[COMMAND_LINE_MAX];
+    static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+    const int psp_length = static_cast<unsigned char>(psp_tail_length);
+    // A tail too long for the PSP is whole only in CMDLINE, where MS-DOS 7
+    // and 4DOS put the line that they had to cut.
+    int line_length = -1;
+    if (psp_length > COMMAND_TAIL_WHOLE_MAX)
+        line_length = environment_value("CMDLINE", command_line,
+                                        COMMAND_LINE_MAX);
+    const char *tail = nullptr;
+    const int length =
+        whole_command_tail(psp_tail, psp_length,
+                           line_length < 0 ? nullptr : command_line,
+                           line_length, &tail);
+    // The program's name alone makes the driver refuse the run with its
+    // usage text, which is what a tail that was cut must get.
+    tolvadar_argv[0] = const_cast<char *>("TOLVADAR");
+    tolvadar_argc = 1;
+    if (length >= 0)
+        tolvadar_argc =
+            split_command_tail(tail, length, "TOLVADAR", storage, tolvadar_argv);
 }
 }
 
-// .bss is zeroed before anything runs; there are no constructors to run
-// (the linker script refuses any).
+// DOS sets SP to the top of the block it gave the program, which may be far
+// less than 64 KiB; the word at 2 of the PSP tells where that block ends.
+// The stack is put there, and the program refuses to run when image, .bss
+// and stack (memory_needed, from the linker script) do not fit below it:
+// clearing .bss or growing the stack beyond the block would overwrite the
+// memory control block after it and whatever DOS keeps there. The refusals
+// print with INT 21h 09h, which needs no .bss, and end with their own
+// status before anything is opened.
 asm(R"(
     .section .text.start, "ax"
-    .code16gcc
+    .code16
     .globl _start
 _start:
     cld
+    movw 2, %ax
+    movw %cs, %bx
+    subw %bx, %ax
+    jae 1f
+    xorw %ax, %ax
+1:  movw $0xfffc, %sp
+    cmpw $0x1000, %ax
+    jae 2f
+    movb $4, %cl
+    shlw %cl, %ax
+    andb $0xfc, %al
+    movw %ax, %sp
+2:
+    # An 8086 or 80186 keeps FLAGS bits 12-15 set; a 286 in real mode keeps
+    # bits 12-14 clear; a 386 lets a program change them.
+    pushf
+    popw %bx
+    movw %bx, %ax
+    andw $0x0fff, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    andw $0xf000, %ax
+    cmpw $0xf000, %ax
+    je no_386
+    movw %bx, %ax
+    orw $0x7000, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    pushw %bx
+    popf
+    testw $0x7000, %ax
+    jz no_386
+    .globl processor_is_386
+processor_is_386:
+    cmpw $memory_needed, %sp
+    jb short_of_memory
     movw $__bss_start, %di
     movw $__bss_end, %cx
     subw %di, %cx
     xorb %al, %al
     rep stosb
+    .code16gcc
     movzwl %sp, %esp
+    calll start_stdio
     calll split_arguments
     pushl $tolvadar_argv
     pushl tolvadar_argc
     calll main
     pushl %eax
     calll exit
+    .code16
+no_386:
+    movw $no_386_message, %dx
+    movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_386) R"(, %bl
+    jmp refuse
+short_of_memory:
+    movw $short_of_memory_message, %dx
+    movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_MEMORY) R"(, %bl
+refuse:
+    movb $0x09, %ah
+    int $0x21
+    movb %bl, %al
+    movb $0x4c, %ah
+    int $0x21
+no_386_message:
+    .ascii "Tolvadar v)" TOLVADAR_VERSION R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n$"
+short_of_memory_message:
+    .ascii "Tolvadar v)" TOLVADAR_VERSION R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n$"
+    .code16gcc
 )");

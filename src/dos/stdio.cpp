@@ -4,15 +4,19 @@
 #include <cstdlib>
 
 #include "format.h"
+#include "dos_process.h"
 #include "int21.h"
+#include "stdio_dos.h"
 
 enum { BUFFER_SIZE = 512 };
-enum { STREAMS_MAX = 1 }; // the host file
 enum stream_mode { IDLE, READING, WRITING };
+enum handle_kind { NOT_KNOWN, DISK_FILE, DEVICE };
 
 struct dos_stream {
     unsigned short handle;
     bool in_use, error, end_of_file, text_mode;
+    bool uncommitted; // written since the last commit
+    handle_kind kind;
     stream_mode mode;
     long buffer_start; // file offset of buffer[0]
     int count;         // bytes in the buffer: read from or to be written
@@ -20,28 +24,129 @@ struct dos_stream {
     char buffer[BUFFER_SIZE];
 };
 
-static dos_stream standard_output = {1,    true, false, false, true,
-                                     IDLE, 0,    0,     0,     {}};
-static dos_stream files[STREAMS_MAX];
+// Both streams start zeroed in .bss, which keeps their buffers out of the
+// program file; start_stdio gives standard output its handle and mode.
+static dos_stream standard_output;
+static dos_stream host_file; // the one file the tool opens
 FILE *const stdout = &standard_output;
 
-// Writes the buffered bytes out; a short write is a failure, and the bytes
-// are dropped either way, as C libraries drop them.
+extern "C" void
+start_stdio()
+{
+    standard_output.handle = 1;
+    standard_output.in_use = true;
+    standard_output.text_mode = true;
+}
+
+// One INT 21h call on a stream's handle: failed when DOS says so, and also
+// when a critical error came up during it, which DOS 2, or a DOS that could
+// not take Fail for the answer, reports as a success with a short count or
+// with bytes that never reached the disk.
+static bool
+handle_call(dos_registers *r)
+{
+    critical_error_happened = 0;
+    const bool failed = int21(r);
+    return failed || critical_error_happened != 0;
+}
+
+bool
+is_device(FILE *stream)
+{
+    if (stream->kind == NOT_KNOWN) {
+        dos_registers r = {0x4400, stream->handle, 0, 0};
+        stream->kind =
+            handle_call(&r) || (r.dx & 0x80) != 0 ? DEVICE : DISK_FILE;
+    }
+    return stream->kind == DEVICE;
+}
+
+// A character device may take fewer bytes than it was given without having
+// failed: in its usual cooked mode DOS stops a write at a Ctrl-Z. The byte
+// it stopped at goes out alone with the device in raw mode, which writes
+// any byte as it is, and the device's mode is put back at once, as the
+// caller's shell shares it.
+static bool
+write_raw_byte(FILE *stream, const char *byte)
+{
+    dos_registers information = {0x4400, stream->handle, 0, 0};
+    if (handle_call(&information))
+        return false;
+    const unsigned short cooked = information.dx & 0xff;
+    dos_registers raw = {0x4401, stream->handle, 0,
+                         static_cast<unsigned short>(cooked | 0x20)};
+    if (handle_call(&raw))
+        return false;
+    dos_registers r = {0x4000, stream->handle, 1, offset_of(byte)};
+    const bool failed = handle_call(&r) || r.ax != 1;
+    dos_registers back = {0x4401, stream->handle, 0, cooked};
+    return !handle_call(&back) && !failed;
+}
+
+static bool
+write_to_device(FILE *stream)
+{
+    int done = 0;
+    while (done < stream->count) {
+        dos_registers r = {0x4000, stream->handle,
+                           static_cast<unsigned short>(stream->count - done),
+                           offset_of(stream->buffer + done)};
+        if (handle_call(&r))
+            return false;
+        done += r.ax;
+        if (r.ax == 0) {
+            if (!write_raw_byte(stream, stream->buffer + done))
+                return false;
+            ++done;
+        }
+    }
+    return true;
+}
+
+// Writes the buffered bytes out; a file that takes fewer than all of them
+// is full, and the bytes are dropped either way, as C libraries drop them.
 static bool
 write_out(FILE *stream)
 {
     if (stream->mode != WRITING || stream->count == 0)
         return true;
-    dos_registers r = {0x4000, stream->handle,
-                       static_cast<unsigned short>(stream->count),
-                       offset_of(stream->buffer)};
-    const bool failed = int21(&r) || r.ax != stream->count;
+    bool failed = false;
+    if (is_device(stream)) {
+        failed = !write_to_device(stream);
+    } else {
+        dos_registers r = {0x4000, stream->handle,
+                           static_cast<unsigned short>(stream->count),
+                           offset_of(stream->buffer)};
+        failed = handle_call(&r) || r.ax != stream->count;
+    }
     if (!failed)
         stream->buffer_start += stream->count;
+    stream->uncommitted = true;
     stream->count = 0;
     if (failed)
         stream->error = true;
     return !failed;
+}
+
+// A write only fills DOS's buffers; the sectors are written when the file
+// is committed or closed. Committing is what makes a status that follows
+// true of the disk. DOS before 3.3 has no 68h; closing a duplicate of the
+// handle writes the same buffers, and the directory entry, from DOS 2 on.
+static bool
+commit(FILE *stream)
+{
+    if (!stream->uncommitted || is_device(stream))
+        return true;
+    stream->uncommitted = false;
+    if (dos_commits_files) {
+        dos_registers r = {0x6800, stream->handle, 0, 0};
+        return !handle_call(&r);
+    }
+    dos_registers duplicate = {0x4500, stream->handle, 0, 0};
+    if (handle_call(&duplicate))
+        return false;
+    dos_registers close = {0x3e00, duplicate.ax, 0, 0};
+    return !handle_call(&close);
 }
 
 static void
@@ -64,15 +169,6 @@ put_to_stream(void *context, char c)
     put_byte(stream, c);
 }
 
-// A device (NUL, CON, PRN, AUX) is opened like a file by DOS; IOCTL 4400h
-// tells them apart.
-bool
-is_device(FILE *stream)
-{
-    dos_registers r = {0x4400, stream->handle, 0, 0};
-    return int21(&r) || (r.dx & 0x80) != 0;
-}
-
 extern "C" {
 
 FILE *
@@ -80,16 +176,13 @@ fopen(const char *path, const char *mode)
 {
     if (mode[0] != 'r' || mode[1] != 'b' || mode[2] != '+' || mode[3] != '\0')
         return nullptr;
-    dos_stream *stream = nullptr;
-    for (int i = 0; i < STREAMS_MAX && stream == nullptr; ++i)
-        if (!files[i].in_use)
-            stream = &files[i];
-    if (stream == nullptr)
+    if (host_file.in_use)
         return nullptr;
     // 3Dh opens an existing file only; access code 2 is read and write.
     dos_registers r = {0x3d02, 0, 0, offset_of(path)};
-    if (int21(&r))
+    if (handle_call(&r))
         return nullptr;
+    dos_stream *stream = &host_file;
     *stream = dos_stream{};
     stream->handle = r.ax;
     stream->in_use = true;
@@ -108,7 +201,7 @@ getc(FILE *stream)
         stream->count = stream->next = 0;
         dos_registers r = {0x3f00, stream->handle, BUFFER_SIZE,
                            offset_of(stream->buffer)};
-        if (int21(&r)) {
+        if (handle_call(&r)) {
             stream->error = true;
             return EOF;
         }
@@ -138,7 +231,7 @@ fseek(FILE *stream, long offset, int whence)
     dos_registers r = {0x4200, stream->handle,
                        static_cast<unsigned short>(position >> 16),
                        static_cast<unsigned short>(position & 0xffff)};
-    if (int21(&r)) {
+    if (handle_call(&r)) {
         stream->error = true;
         return -1;
     }
@@ -207,20 +300,28 @@ sscanf(const char *text, const char *format, ...)
     return count;
 }
 
+// Flushing a stream on a file also commits it: a status decided after the
+// flush must hold for the disk, not for DOS's buffers.
 int
 fflush(FILE *stream)
 {
-    return write_out(stream) ? 0 : EOF;
+    if (!write_out(stream))
+        return EOF;
+    if (!commit(stream)) {
+        stream->error = true;
+        return EOF;
+    }
+    return 0;
 }
 
 int
 fclose(FILE *stream)
 {
-    const bool written = write_out(stream);
+    const bool flushed = fflush(stream) == 0;
     dos_registers r = {0x3e00, stream->handle, 0, 0};
-    const bool closed = !int21(&r);
+    const bool closed = !handle_call(&r);
     stream->in_use = false;
-    return written && closed ? 0 : EOF;
+    return flushed && closed ? 0 : EOF;
 }
 
 int
@@ -239,10 +340,12 @@ clearerr(FILE *stream)
 void
 exit(int status)
 {
-    (void)write_out(stdout);
-    for (dos_stream &stream : files)
-        if (stream.in_use)
-            (void)fclose(&stream);
+    // The host file is closed here, while the layer's INT 24h handler is
+    // still in place: DOS puts the caller's back before it closes what a
+    // program left open.
+    (void)fflush(stdout);
+    if (host_file.in_use)
+        (void)fclose(&host_file);
     dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0,
                        0, 0};
     (void)int21(&r);

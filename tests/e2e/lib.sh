@@ -172,7 +172,7 @@ check_case() {
 	[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
 	case $c_after in
 	-)
-		case $c_how in plain | folder | blank)
+		case $c_how in missing | folder | blank)
 			[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
 		esac ;;
 	=)
@@ -184,4 +184,41 @@ check_case() {
 	[ $ok -eq 1 ] || { echo "FAIL: $name on $1"; exit 1; }
 	echo "$name on $1: as expected"
 	exit 0
+}
+
+# dos_arguments PATH_SHOWN: the case's arguments as a DOS command line's
+# tail, each in double quotes where it is empty or holds a blank, as a DOS
+# user would type it.
+dos_arguments() {
+	eval "set -- $(case_arguments "$1")"
+	for argument in "$@"; do
+		case $argument in
+		'' | *' '*) argument="\"$argument\"" ;;
+		esac
+		printf ' %s' "$argument"
+	done
+}
+
+# dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
+# LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
+# asks: through the launcher where a caller closes a handle or passes a
+# tail longer than the PSP holds.
+dos_command() {
+	case $c_how in
+	closed_out) action=CLOSE1 ;;
+	cmdline_tail) action=PAD:200 ;;
+	cut_tail) action=CUT:129 ;;
+	count_tail) action=COUNT:129 ;;
+	*) printf '%sTOLVADAR.COM' "$1"; return ;;
+	esac
+	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"
+}
+
+# status_ladder FILE: DOS batch lines that append the last program's
+# status to FILE; IF ERRORLEVEL N holds for a status of N or more.
+status_ladder() {
+	printf 'SET RC=0\r\n'
+	n=1
+	while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n; n=$((n + 1)); done
+	printf 'ECHO %%RC%%>>%s\r\n' "$1"
 }

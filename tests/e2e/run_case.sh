@@ -35,6 +35,10 @@ case $c_how in
 read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out | unknown_zone)
 	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
 esac
+case $c_how in
+write_protected | failing_writes) skip "DOS's critical errors are a DOS case" ;;
+cmdline_tail | cut_tail | count_tail) skip "a DOS command tail is a DOS case" ;;
+esac
 [ -n "$run_under" ] && case $c_how in
 closed_out | full_out | far_clock) skip "$c_how needs the tool's own descriptors and clock" ;;
 esac
@@ -47,7 +51,7 @@ blank) mkdir "$work/dir with space"; file="$work/dir with space/PCBOARD.DAT" ;;
 directory) mkdir "$work/PCBOARD.DAT" ;;
 fifo) mkfifo "$file" ;;
 esac
-[ "$name" = missing_file ] && file="$work/MISSING.DAT"
+[ "$c_how" = missing ] && file="$work/MISSING.DAT"
 shown=$file
 case $platform in
 windows-*) shown="Z:$(printf '%s' "$file" | tr / '\\')" ;;

@@ -4,9 +4,9 @@
 # what they must be. The work folder is drive C:; a batch file runs the
 # tool with its output redirected and writes its status to RC.TXT, since
 # DOSBox's own exit code is always 0.
-# Usage: run_dos.sh TOOL SAMPLE VERSION NAME
+# Usage: run_dos.sh TOOL LAUNCH SAMPLE VERSION NAME
 # Prints SKIP and its reason for a case DOS cannot have.
-tool=$1 E2E_SAMPLE=$2 E2E_VERSION=$3 name=$4
+tool=$1 launch=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 case_row "$name" || { echo "no case named $name"; exit 2; }
@@ -21,8 +21,7 @@ zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
 fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
 far_clock) skip "the DOS clock cannot go beyond 2107" ;;
 size_limit) skip "DOS has no file size limit" ;;
-closed_out) skip "DOS gives every program its standard handles open" ;;
-full_out) skip "DOSBox cannot make a write to the console or a file fail" ;;
+full_out | write_protected | failing_writes) skip "DOSBox cannot make a write to a disk fail" ;;
 blank) skip "DOS names have no blanks" ;;
 esac
 
@@ -34,26 +33,15 @@ folder) mkdir "$work/PCB"; file="$work/PCB/PCBOARD.DAT" shown='C:\PCB\PCBOARD.DA
 directory) mkdir "$file" ;;
 device) shown=NUL ;;
 esac
-[ "$name" = missing_file ] && file="$work/MISSING.DAT" shown=MISSING.DAT
+[ "$c_how" = missing ] && file="$work/MISSING.DAT" shown=MISSING.DAT
 cp "$tool" "$work/TOLVADAR.COM"
+cp "$launch" "$work/LAUNCH.COM"
 
-# The tool's command line: each argument in double quotes where it is
-# empty or holds a blank, as a DOS user would type it.
-command_line=""
-eval "set -- $(case_arguments "$shown")"
-for argument in "$@"; do
-	case $argument in
-	'' | *' '*) argument="\"$argument\"" ;;
-	esac
-	command_line="$command_line $argument"
-done
+command_line=$(dos_arguments "$shown")
 {
 	printf '@ECHO OFF\r\n'
-	printf 'TOLVADAR.COM%s > OUT.TXT\r\n' "$command_line"
-	# IF ERRORLEVEL N holds for a status of N or more.
-	printf 'SET RC=0\r\n'
-	for n in 1 2 3 4 5 6 7; do printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n; done
-	printf 'ECHO %%RC%%>C:\\RC.TXT\r\n'
+	printf '%s%s > OUT.TXT\r\n' "$(dos_command 'C:\')" "$command_line"
+	status_ladder 'C:\RC.TXT'
 } >"$work/RUN.BAT"
 cat >"$work/dosbox.conf" <<'CONF'
 [sdl]

@@ -1,0 +1,32 @@
+// dos_process.h: what the DOS layer does for the process as a whole: the
+// statuses of the start-up's own refusals, the critical-error and break
+// answers, and the environment.
+#pragma once
+
+// The start-up refuses to run, before anything is opened, on a processor
+// older than the 386 and in a memory block too small for the program.
+// Macros, as the start-up's assembly spells them out.
+#define DOS_STATUS_NO_386 7
+#define DOS_STATUS_NO_MEMORY 8 // DOS's own code for insufficient memory
+
+// Set by the layer's INT 24h handler whenever DOS met a critical error (a
+// write-protected disk, a sector that cannot be read or written, a drive
+// that is not ready); the failing call has then failed, whatever count it
+// returned.
+extern "C" volatile unsigned char critical_error_happened;
+
+// Whether the DOS running the program (3.3 or later) has function 68h,
+// which commits a file's buffers to the disk.
+extern bool dos_commits_files;
+
+// Puts the layer's INT 24h and INT 23h handlers in place: a critical error
+// is answered with Fail (Ignore on DOS 2, which has no Fail), so that the
+// call returns instead of asking the console; a Ctrl-C or Ctrl-Break is
+// ignored, so that a run cannot be broken between its report and its
+// write. DOS restores the caller's handlers from the PSP at exit.
+void install_handlers();
+
+// Copies the value of the environment variable name into value (size
+// bytes, NUL-terminated) and returns its length; -1 when the variable is
+// not there or does not fit whole.
+int environment_value(const char *name, char *value, int size);

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Runs one case of cases.txt on TOLVADAR.COM under FreeDOS, a real DOS
+# kernel, booted from a floppy under QEMU with the DOS clock pinned by the
+# emulated RTC, and compares its exit status, its standard output and the
+# whole file with what they must be. The file is on drive B:, a floppy of
+# its own that a case may make write-protected or failing; the programs,
+# the output and the status are on A:. FreeDOS, unlike DOSBox, has a real
+# disk driver, critical errors and memory control blocks.
+# Usage: run_freedos.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION NAME
+# Prints SKIP and its reason for a case DOS cannot have.
+tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$E2E_DIR/lib.sh"
+. "$E2E_DIR/freedos.sh"
+case_row "$name" || { echo "no case named $name"; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TZ=UTC0 LC_ALL=C
+
+skip() { echo "SKIP: $*"; exit 0; }
+case $c_how in
+zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
+fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
+far_clock) skip "the DOS clock cannot go beyond 2107" ;;
+size_limit) skip "DOS has no file size limit" ;;
+blank) skip "DOS names have no blanks" ;;
+esac
+
+console=crlf
+file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
+case $c_how in
+folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
+device) shown=NUL ;;
+missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
+esac
+freedos_floppy "$image" "$tool" "$launch" || exit 2
+
+command_line=$(dos_arguments "$shown")
+program=$(dos_command 'A:\')
+output='A:\OUT.TXT'
+case $c_how in
+console) output=AUX ;;
+full_out) output='B:\OUT.TXT' ;;
+esac
+
+# run: one boot. The DOS clock runs on from the pinned time, so the case's
+# minute is pinned at second 0, far from its turn.
+run() {
+	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
+	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
+	[ "$c_how" = directory ] && mmd -i "$work/B.IMG" ::PCBOARD.DAT
+	[ -e "$file" ] && { mcopy -o -i "$work/B.IMG" "$file" "$on_b" || exit 2; }
+	[ "$c_how" = read_only ] && mattrib -i "$work/B.IMG" +r "$on_b"
+	if [ "$c_how" = full_out ]; then
+		free=$(mdir -i "$work/B.IMG" :: | sed -n 's/^ *\([0-9 ]*\) bytes free.*/\1/p' | tr -d ' ')
+		head -c "$free" /dev/zero >"$work/FILL.BIN"
+		mcopy -i "$work/B.IMG" "$work/FILL.BIN" ::FILL.BIN || exit 2
+	fi
+	drive_b="if=floppy,index=1,format=raw,file=$work/B.IMG"
+	case $c_how in
+	write_protected) drive_b="$drive_b,readonly=on" ;;
+	failing_writes)
+		printf '[inject-error]\nevent = "pwritev"\nerrno = "5"\n' >"$work/fail.conf"
+		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
+	esac
+	case $c_at in
+	[0-9]*) clock="2024-03-05T${c_at%:*}:00" ;;
+	now) clock=utc ;;
+	*) clock=2024-03-05T12:00:00 ;;
+	esac
+	rm -f "$work/serial.out"
+	{
+		printf 'B:\r\n'
+		printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
+		status_ladder 'A:\RC.TXT'
+	} | freedos_boot "$clock" -drive "$drive_b" -serial "file:$work/serial.out" || exit 1
+	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
+	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
+	case $c_how in
+	console) cp "$work/serial.out" "$work/out" ;;
+	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
+	esac
+	rm -f "$file"
+	mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"
+	: >"$work/err"
+}
+
+run_case_files
+check_case freedos
