@@ -1,5 +1,6 @@
 // The DOS layer's pure functions, built for the host and held against the
-// host's C library: every format and scan the tool uses, the command tail,
+// host's C library: every format and scan the tool uses, the command tail
+// and where it is whole,
 // the 64-bit division helpers and the calendar behind time and localtime.
 #include <cstdarg>
 #include <cstdio>
@@ -165,6 +166,54 @@ TEST(dos_scan, reads_clock_strings_as_the_c_library_does)
         EXPECT_EQ(host_count, our_count) << '"' << text << '"';
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(host[i], ours[i]) << '"' << text << "\" field " << i;
+    }
+}
+
+// The PSP keeps 126 bytes of a tail and its CR; a longer line is whole only
+// in CMDLINE, after the program's name, and only when it begins with what
+// the PSP holds.
+TEST(whole_command_tail, takes_the_psp_s_tail_or_a_cmdline_that_matches_it)
+{
+    const std::string long_tail =
+        " C:\\PCB\\PCBOARD.DAT" + std::string(176, ' ') + "1440";
+    const std::string cut = long_tail.substr(0, COMMAND_TAIL_MAX);
+    const std::string other =
+        " C:\\PCB\\OTHER.DAT" + std::string(178, ' ') + "1440";
+    const std::string short_tail = " F 90";
+    const std::string longest(COMMAND_TAIL_WHOLE_MAX, 'x');
+    struct {
+        const std::string &psp; // what DOS copied there
+        int psp_length;
+        std::string command_line; // "-": no CMDLINE
+        const std::string *expected; // nullptr: refused
+        const char *note;
+    } const cases[] = {
+        {short_tail, 5, "-", &short_tail, "a short tail is the PSP's"},
+        {longest, 126, "-", &longest, "the longest whole tail"},
+        {cut, 127, "-", nullptr, "cut, and no CMDLINE"},
+        {cut, 255, "-", nullptr, "a count past the PSP"},
+        {cut, 127, "C:\\TOLVADAR.COM", nullptr, "CMDLINE without a tail"},
+        {cut, 127, "TOLVADAR" + long_tail.substr(0, 100), nullptr,
+         "CMDLINE shorter than the PSP's tail"},
+        {cut, 127, "TOLVADAR" + other, nullptr, "CMDLINE of another line"},
+        {cut, 127, "TOLVADAR" + long_tail, &long_tail, "MS-DOS 7's form"},
+        {cut, 129, "  TOLVADAR" + long_tail, &long_tail, "any count past"},
+        {cut, 127, "\"C:\\MY TOOLS\\TOLVADAR.COM\"" + long_tail, &long_tail,
+         "a quoted program name"},
+    };
+    for (const auto &c : cases) {
+        const bool has_line = c.command_line != "-";
+        const char *tail = nullptr;
+        const int length = whole_command_tail(
+            c.psp.c_str(), c.psp_length,
+            has_line ? c.command_line.c_str() : nullptr,
+            has_line ? static_cast<int>(c.command_line.size()) : -1, &tail);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(-1, length) << c.note;
+            continue;
+        }
+        ASSERT_EQ(static_cast<int>(c.expected->size()), length) << c.note;
+        EXPECT_EQ(*c.expected, std::string(tail, c.expected->size())) << c.note;
     }
 }
 

@@ -1,13 +1,21 @@
 #include <sys/stat.h>
+#include <windows.h>
 
 #include "platform.h"
 
 // The C runtime keeps descriptors 0, 1 and 2 for the console whether or not
 // the process was given them, so a file opened later never takes one; and
-// Windows has no file size limit signal.
+// Windows has no file size limit signal. What it has is a message box for a
+// drive that is not ready or a disk that fails, which would wait for a
+// person on an unattended run; the calls fail instead. SetErrorMode returns
+// the mode it replaced, which is kept beside the new flags (GetErrorMode
+// needs Vista).
 void
 prepare_process()
 {
+    const UINT flags = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+    const UINT previous = SetErrorMode(flags);
+    (void)SetErrorMode(previous | flags);
 }
 
 bool

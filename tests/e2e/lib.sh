@@ -215,10 +215,15 @@ dos_command() {
 }
 
 # status_ladder FILE: DOS batch lines that append the last program's
-# status to FILE; IF ERRORLEVEL N holds for a status of N or more.
+# status to FILE. IF ERRORLEVEL N holds for a status of N or more, so one
+# line per status is tried in rising order: the tool's, 127, LAUNCH.COM's
+# (97 to 99, 100 plus a DOS error code) and 255. A status between two of
+# these reads as the lower one, which no case expects. FreeDOS reads a
+# batch file anew for each line, so the ladder is kept short.
 status_ladder() {
 	printf 'SET RC=0\r\n'
-	n=1
-	while [ $n -le 255 ]; do printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n; n=$((n + 1)); done
+	for n in 1 2 3 4 5 6 7 8 9 10 97 98 99 100 101 102 103 104 105 106 107 108 109 110 111 112 127 255; do
+		printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n
+	done
 	printf 'ECHO %%RC%%>>%s\r\n' "$1"
 }

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs TOLVADAR.COM under FreeDOS with less and less memory free, in one
+# boot: LAUNCH.COM leaves N paragraphs free before it starts the tool on a
+# fresh copy of the sample. At every N the run must be exact (status 0, the
+# report, the event moved) or refused whole: by DOS, which cannot load the
+# program (LAUNCH.COM ends with 100 plus DOS's error code), or by the
+# program itself (status 8, its message, the file untouched). The outcomes
+# must come in that order as N grows, both of the program's own must show,
+# and DOS must go on to the end of the batch file, its memory intact.
+# Usage: freedos_low_memory.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION
+tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$E2E_DIR/lib.sh"
+. "$E2E_DIR/freedos.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C
+
+sizes="100 400 600 640 660 680 700 720 740 760 780 800 820 840 860 880 900 920
+940 944 948 952 956 960 980 1000 1020 1040 1060 1100 1200 4000"
+freedos_floppy "$image" "$tool" "$launch" || exit 2
+make_file sample:03:00 "$work/MASTER.DAT" || exit 2
+make_file sample:15:50 "$work/moved.dat" || exit 2
+mcopy -o -i "$work/A.IMG" "$work/MASTER.DAT" ::MASTER.DAT || exit 2
+mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
+i=0
+for n in $sizes; do
+	printf 'COPY /B A:\\MASTER.DAT B:\\PCBOARD.DAT >NUL\r\n'
+	printf 'A:\\LAUNCH.COM KEEP:%d A:\\TOLVADAR.COM B:\\PCBOARD.DAT 90 > A:\\OUT%d.TXT\r\n' "$n" $i
+	status_ladder 'A:\RC.TXT'
+	printf 'COPY /B B:\\PCBOARD.DAT A:\\FILE%d.DAT >NUL\r\n' $i
+	i=$((i + 1))
+done | freedos_boot 2024-03-05T14:20:00 \
+	-drive "if=floppy,index=1,format=raw,file=$work/B.IMG" || exit 1
+
+mtype -i "$work/A.IMG" ::RC.TXT | tr -d '\r' >"$work/statuses"
+[ "$(wc -l <"$work/statuses")" -eq "$(echo $sizes | wc -w)" ] ||
+	{ echo "FAIL: the batch file did not run to its end"; cat "$work/statuses"; exit 1; }
+printf 'Tolvadar v%s\n\nNot Enough Memory to Run Tolvadar\n' "$E2E_VERSION" | to_crlf >"$work/refused"
+printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 14:20\nNext Scheduled Event: 15:50\n' \
+	"$E2E_VERSION" | to_crlf >"$work/report"
+ok=1 stage=0 i=0 seen_refused=0 seen_exact=0
+for n in $sizes; do
+	status=$(sed -n "$((i + 1))p" "$work/statuses")
+	mcopy -n -i "$work/A.IMG" "::OUT$i.TXT" "$work/out" 2>/dev/null || : >"$work/out"
+	mcopy -n -i "$work/A.IMG" "::FILE$i.DAT" "$work/file" || { echo "FAIL: no file after $n"; exit 1; }
+	case $status in
+	10[0-9]) got="not loaded by DOS" this=1 want_file=MASTER.DAT want_out="" ;;
+	8) got="refused: not enough memory" this=2 want_file=MASTER.DAT want_out=refused seen_refused=1 ;;
+	0) got="exact" this=3 want_file=moved.dat want_out=report seen_exact=1 ;;
+	*) got="status $status" this=9 ;;
+	esac
+	echo "$n paragraphs free: $got"
+	if [ $this -eq 9 ] || [ $this -lt $stage ]; then
+		echo "FAIL: status $status at $n paragraphs"; ok=0
+	else
+		stage=$this
+		cmp -s "$work/$want_file" "$work/file" || { echo "FAIL: the file at $n paragraphs"; ok=0; }
+		if [ -n "$want_out" ]; then
+			cmp -s "$work/$want_out" "$work/out" || { echo "FAIL: the output at $n paragraphs:"; od -c "$work/out" | head; ok=0; }
+		fi
+	fi
+	i=$((i + 1))
+done
+[ $seen_refused -eq 1 ] && [ $seen_exact -eq 1 ] || { echo "FAIL: the sizes do not reach both sides of the limit"; ok=0; }
+[ $ok -eq 1 ] || exit 1
+echo "low memory: exact or refused whole at every size"
