@@ -42,9 +42,28 @@ break_handler:
 extern "C" char critical_error_handler[];
 extern "C" char break_handler[];
 
+// The break handler goes straight into the interrupt vector table, with
+// interrupts off: with BREAK ON, DOS looks for a Ctrl-C at every call, the
+// first one that would install it included. FS is free for it, as the
+// compiled code never uses FS.
+static void
+install_break_handler()
+{
+    asm volatile("cli\n\t"
+                 "movw %0, %%fs\n\t"
+                 "movw %1, %%fs:0x8c\n\t"
+                 "movw %%cs, %%fs:0x8e\n\t"
+                 "sti"
+                 :
+                 : "r"(static_cast<unsigned short>(0)),
+                   "r"(offset_of(break_handler))
+                 : "memory");
+}
+
 void
 install_handlers()
 {
+    install_break_handler();
     dos_registers version = {0x3000, 0, 0, 0};
     (void)int21(&version);
     const int major = version.ax & 0xff;
@@ -54,8 +73,6 @@ install_handlers()
     // 25h takes the handler's address in DS:DX; DS is the program's segment.
     dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};
     (void)int21(&critical);
-    dos_registers do_break = {0x2523, 0, 0, offset_of(break_handler)};
-    (void)int21(&do_break);
 }
 
 // A caller may start the program with one of the standard handles closed;

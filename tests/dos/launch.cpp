@@ -12,7 +12,10 @@
 //            past 126, pass it as MS-DOS 7 does: length byte 127, the cut
 //            tail in the PSP, the whole line in CMDLINE;
 //   CUT:N    the same, without CMDLINE;
-//   COUNT:N  pad to N bytes and put N itself in the length byte.
+//   COUNT:N  pad to N bytes and put N itself in the length byte;
+//   BREAK    put a Ctrl-C in the keyboard's buffer, as if typed, at the
+//            program's first seek (INT 21h 42h), where DOS finds it with
+//            BREAK ON; the tool's first seek comes after its report.
 // Ends with 100 plus DOS's error code when the program cannot be started.
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +111,61 @@ keep_free(int paragraphs)
         if (int21(&take))
             finish(99);
     }
+}
+
+// The INT 21h hook for BREAK: at the first 42h it stuffs Ctrl-C (the C
+// key's scan code, ASCII 03h) into the BIOS keyboard buffer with INT 16h
+// 05h, then goes on to DOS.
+extern "C" char dos_hook[];
+extern "C" unsigned short dos_vector[2];
+asm(R"(
+    .text
+    .code16
+dos_hook:
+    cmpb $0x42, %ah
+    jne 1f
+    cmpb $0, %cs:break_typed
+    jne 1f
+    movb $1, %cs:break_typed
+    pushw %ax
+    pushw %cx
+    movw $0x2e03, %cx
+    movb $0x05, %ah
+    int $0x16
+    popw %cx
+    popw %ax
+1:  ljmp *%cs:dos_vector
+    .code16gcc
+    .data
+break_typed:
+    .byte 0
+    .globl dos_vector
+dos_vector:
+    .word 0, 0
+    .text
+)");
+
+void
+hook_dos(bool on)
+{
+    if (on) {
+        unsigned short segment = 0;
+        dos_registers get = {0x3521, 0, 0, 0};
+        asm volatile("int $0x21\n\tmovw %%es, %0\n\tpushw %%ds\n\tpopw %%es"
+                     : "=r"(segment), "+a"(get.ax), "=b"(get.bx)
+                     :
+                     : "memory");
+        dos_vector[0] = get.bx;
+        dos_vector[1] = segment;
+        dos_registers set = {0x2521, 0, 0, offset_of(dos_hook)};
+        (void)int21(&set);
+        return;
+    }
+    // 25h takes the old vector in DS:DX; DS comes back from ES.
+    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(0x2521), "d"(dos_vector[0]), "r"(dos_vector[1])
+                 : "memory");
 }
 
 } // namespace
@@ -232,6 +290,9 @@ main()
     }
     if (starts_with(action, "KEEP:"))
         keep_free(wanted);
+    const bool typing_break = starts_with(action, "BREAK");
+    if (typing_break)
+        hook_dos(true);
 
     block.tail_offset = offset_of(&child_tail);
     block.tail_segment = segment;
@@ -240,6 +301,8 @@ main()
     block.fcb2_offset = offset_of(fcb2);
     block.fcb2_segment = segment;
     const unsigned long failed = exec_program(program, &block);
+    if (typing_break)
+        hook_dos(false);
     if (failed != 0)
         finish(100 + static_cast<int>(failed & 0xff));
     dos_registers status = {0x4d00, 0, 0, 0};

@@ -201,14 +201,15 @@ dos_arguments() {
 
 # dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
 # LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
-# asks: through the launcher where a caller closes a handle or passes a
-# tail longer than the PSP holds.
+# asks: through the launcher where a caller closes a handle, passes a tail
+# longer than the PSP holds or has typed a Ctrl-C.
 dos_command() {
 	case $c_how in
 	closed_out) action=CLOSE1 ;;
 	cmdline_tail) action=PAD:200 ;;
 	cut_tail) action=CUT:129 ;;
 	count_tail) action=COUNT:129 ;;
+	ctrl_c) action=BREAK ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

@@ -36,8 +36,9 @@ read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out | unkno
 	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
 esac
 case $c_how in
-write_protected | failing_writes) skip "DOS's critical errors are a DOS case" ;;
+write_protected | failing_writes | read_error) skip "DOS's critical errors are a DOS case" ;;
 cmdline_tail | cut_tail | count_tail) skip "a DOS command tail is a DOS case" ;;
+ctrl_c) skip "DOS's Ctrl-C check is a DOS case" ;;
 esac
 [ -n "$run_under" ] && case $c_how in
 closed_out | full_out | far_clock) skip "$c_how needs the tool's own descriptors and clock" ;;

@@ -21,7 +21,7 @@ zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
 fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
 far_clock) skip "the DOS clock cannot go beyond 2107" ;;
 size_limit) skip "DOS has no file size limit" ;;
-full_out | write_protected | failing_writes) skip "DOSBox cannot make a write to a disk fail" ;;
+full_out | write_protected | failing_writes | read_error) skip "DOSBox cannot make a disk fail" ;;
 blank) skip "DOS names have no blanks" ;;
 esac
 

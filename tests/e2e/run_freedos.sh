@@ -5,7 +5,8 @@
 # whole file with what they must be. The file is on drive B:, a floppy of
 # its own that a case may make write-protected or failing; the programs,
 # the output and the status are on A:. FreeDOS, unlike DOSBox, has a real
-# disk driver, critical errors and memory control blocks.
+# disk driver, critical errors and memory control blocks. A case that
+# needs a sector to fail on reading has its file on C:, a hard disk.
 # Usage: run_freedos.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION NAME
 # Prints SKIP and its reason for a case DOS cannot have.
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
@@ -32,6 +33,7 @@ case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
+read_error) shown='C:\PCBOARD.DAT' ;;
 esac
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 
@@ -63,6 +65,17 @@ run() {
 		printf '[inject-error]\nevent = "pwritev"\nerrno = "5"\n' >"$work/fail.conf"
 		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
 	esac
+	set -- -drive "$drive_b"
+	if [ "$c_how" = read_error ]; then
+		# The file moves to C:, and the sector that holds the start of its
+		# line 113 fails every read.
+		freedos_hard_disk "$work/C.IMG" || exit 2
+		mcopy -i "$work/C.IMG@@1M" "$file" ::PCBOARD.DAT || exit 2
+		at=$(LC_ALL=C grep -obUa 'L112' "$work/C.IMG" | sed -n '1s/:.*//p')
+		printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%d"\n' \
+			$(((at + 6) / 512)) >"$work/fail.conf"
+		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"
+	fi
 	case $c_at in
 	[0-9]*) clock="2024-03-05T${c_at%:*}:00" ;;
 	now) clock=utc ;;
@@ -71,9 +84,10 @@ run() {
 	rm -f "$work/serial.out"
 	{
 		printf 'B:\r\n'
+		[ "$c_how" = ctrl_c ] && printf 'BREAK ON\r\n'
 		printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
 		status_ladder 'A:\RC.TXT'
-	} | freedos_boot "$clock" -drive "$drive_b" -serial "file:$work/serial.out" || exit 1
+	} | freedos_boot "$clock" "$@" -serial "file:$work/serial.out" || exit 1
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
@@ -81,7 +95,11 @@ run() {
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
-	mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"
+	if [ "$c_how" = read_error ]; then
+		mcopy -n -i "$work/C.IMG@@1M" ::PCBOARD.DAT "$file"
+	else
+		mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"
+	fi
 	: >"$work/err"
 }
 
