@@ -184,7 +184,7 @@ TEST(whole_command_tail, takes_the_psp_s_tail_or_a_cmdline_that_matches_it)
     struct {
         const std::string &psp; // what DOS copied there
         int psp_length;
-        std::string command_line; // "-": no CMDLINE
+        std::string command_line;    // "-": no CMDLINE
         const std::string *expected; // nullptr: refused
         const char *note;
     } const cases[] = {

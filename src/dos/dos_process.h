@@ -9,15 +9,17 @@
 #define DOS_STATUS_NO_386 7
 #define DOS_STATUS_NO_MEMORY 8 // DOS's own code for insufficient memory
 
-// Set by the layer's INT 24h handler whenever DOS met a critical error (a
+// The layer's INT 24h handler records each critical error DOS meets (a
 // write-protected disk, a sector that cannot be read or written, a drive
-// that is not ready); the failing call has then failed, whatever count it
-// returned.
-extern "C" volatile unsigned char critical_error_happened;
+// that is not ready); a call during which one came has failed, whatever
+// count it returned. forget_critical_error clears the record before a call,
+// critical_error_came tells after it.
+void forget_critical_error();
+bool critical_error_came();
 
 // Whether the DOS running the program (3.3 or later) has function 68h,
 // which commits a file's buffers to the disk.
-extern bool dos_commits_files;
+bool dos_commits_files();
 
 // Puts the layer's INT 24h and INT 23h handlers in place: a critical error
 // is answered with Fail (Ignore on DOS 2, which has no Fail), so that the

@@ -1,9 +1,8 @@
-#include "platform.h"
-
 #include <cstdlib>
 
 #include "dos_process.h"
 #include "int21.h"
+#include "platform.h"
 #include "stdio_dos.h"
 
 extern "C" {
@@ -12,7 +11,25 @@ volatile unsigned char critical_error_happened;
 // segment whatever DS is when DOS calls it.
 unsigned char critical_error_answers_fail;
 }
-bool dos_commits_files;
+static bool commits_files;
+
+void
+forget_critical_error()
+{
+    critical_error_happened = 0;
+}
+
+bool
+critical_error_came()
+{
+    return critical_error_happened != 0;
+}
+
+bool
+dos_commits_files()
+{
+    return commits_files;
+}
 
 // DOS calls INT 24h with the allowed answers in AH (from DOS 3.1: bit 3
 // Fail, bit 5 Ignore) and takes the answer in AL: 0 Ignore, 3 Fail. Ignore
@@ -68,8 +85,9 @@ install_handlers()
     (void)int21(&version);
     const int major = version.ax & 0xff;
     const int minor = version.ax >> 8;
-    critical_error_answers_fail = major > 3 || (major == 3 && minor >= 10);
-    dos_commits_files = major > 3 || (major == 3 && minor >= 30);
+    critical_error_answers_fail =
+        major > 3 || (major == 3 && minor >= 10) ? 1 : 0;
+    commits_files = major > 3 || (major == 3 && minor >= 30);
     // 25h takes the handler's address in DS:DX; DS is the program's segment.
     dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};
     (void)int21(&critical);

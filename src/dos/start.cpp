@@ -23,26 +23,26 @@ void
 split_arguments()
 {
     static char command_line[COMMAND_LINE_MAX];
-    static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
     const int psp_length = static_cast<unsigned char>(psp_tail_length);
     // A tail too long for the PSP is whole only in CMDLINE, where MS-DOS 7
     // and 4DOS put the line that they had to cut.
     int line_length = -1;
     if (psp_length > COMMAND_TAIL_WHOLE_MAX)
-        line_length = environment_value("CMDLINE", command_line,
-                                        COMMAND_LINE_MAX);
+        line_length =
+            environment_value("CMDLINE", command_line, COMMAND_LINE_MAX);
     const char *tail = nullptr;
-    const int length =
-        whole_command_tail(psp_tail, psp_length,
-                           line_length < 0 ? nullptr : command_line,
-                           line_length, &tail);
+    const int length = whole_command_tail(
+        psp_tail, psp_length, line_length < 0 ? nullptr : command_line,
+        line_length, &tail);
     // The program's name alone makes the driver refuse the run with its
     // usage text, which is what a tail that was cut must get.
     tolvadar_argv[0] = const_cast<char *>("TOLVADAR");
     tolvadar_argc = 1;
-    if (length >= 0)
-        tolvadar_argc =
-            split_command_tail(tail, length, "TOLVADAR", storage, tolvadar_argv);
+    if (length >= 0) {
+        static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+        tolvadar_argc = split_command_tail(tail, length, "TOLVADAR", storage,
+                                           tolvadar_argv);
+    }
 }
 }
 
@@ -53,7 +53,9 @@ split_arguments()
 // clearing .bss or growing the stack beyond the block would overwrite the
 // memory control block after it and whatever DOS keeps there. The refusals
 // print with INT 21h 09h, which needs no .bss, and end with their own
-// status before anything is opened.
+// status before anything is opened. Their texts stay at the image's start,
+// far from a stack that a block too small may have pushed into .data.
+// clang-format off
 asm(R"(
     .section .text.start, "ax"
     .code16
@@ -134,3 +136,4 @@ short_of_memory_message:
     .ascii "Tolvadar v)" TOLVADAR_VERSION R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n$"
     .code16gcc
 )");
+// clang-format on

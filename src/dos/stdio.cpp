@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "format.h"
 #include "dos_process.h"
+#include "format.h"
 #include "int21.h"
 #include "stdio_dos.h"
 
@@ -45,9 +45,9 @@ start_stdio()
 static bool
 handle_call(dos_registers *r)
 {
-    critical_error_happened = 0;
+    forget_critical_error();
     const bool failed = int21(r);
-    return failed || critical_error_happened != 0;
+    return failed || critical_error_came();
 }
 
 bool
@@ -138,7 +138,7 @@ commit(FILE *stream)
     if (!stream->uncommitted || is_device(stream))
         return true;
     stream->uncommitted = false;
-    if (dos_commits_files) {
+    if (dos_commits_files()) {
         dos_registers r = {0x6800, stream->handle, 0, 0};
         return !handle_call(&r);
     }

@@ -87,8 +87,8 @@ starts_with(const char *text, const char *prefix)
 [[noreturn]] void
 finish(int status)
 {
-    dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)),
-                       0, 0, 0};
+    dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0,
+                       0, 0};
     (void)int21(&r);
     for (;;) {
     }
@@ -259,8 +259,8 @@ main()
         memset(line + last, ' ', static_cast<size_t>(blanks));
         line_length = wanted;
     }
-    child_tail.length = static_cast<unsigned char>(
-        line_length > 126 ? 127 : line_length);
+    child_tail.length =
+        static_cast<unsigned char>(line_length > 126 ? 127 : line_length);
     memcpy(child_tail.text, line,
            static_cast<size_t>(line_length > 127 ? 127 : line_length));
     if (line_length < 127)
@@ -281,8 +281,8 @@ main()
         text += line_length;
         text[0] = '\0';
         text[1] = '\0';
-        block.environment = static_cast<unsigned short>(
-            segment + offset_of(environment) / 16);
+        block.environment =
+            static_cast<unsigned short>(segment + offset_of(environment) / 16);
     }
     if (starts_with(action, "CLOSE1")) {
         dos_registers close = {0x3e00, 1, 0, 0};
