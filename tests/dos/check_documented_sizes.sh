@@ -1,0 +1,20 @@
+#!/bin/sh
+# The README and the manual state TOLVADAR.COM's size and the memory it
+# needs; this holds them to what the build made, so that a change to the
+# program cannot leave them behind.
+# Usage: check_documented_sizes.sh ELF COM README MANUAL
+elf=$1 com=$2 readme=$3 manual=$4
+with_commas() { printf '%s' "$1" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta'; }
+needed=$(nm "$elf" | awk '$3 == "memory_needed" { print $1 }')
+[ -n "$needed" ] || { echo "FAIL: no memory_needed in $elf"; exit 2; }
+paragraphs=$(( (0x$needed + 15) / 16 ))
+image=$(wc -c <"$com")
+echo "TOLVADAR.COM: $image bytes; needs $paragraphs paragraphs ($((paragraphs * 16)) bytes)"
+fail=0
+want() { # FILE TEXT
+	grep -qF -- "$2" "$1" || { echo "FAIL: $(basename "$1") does not say \"$2\""; fail=1; }
+}
+want "$readme" "$(with_commas "$image") bytes"
+want "$readme" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16)))"
+want "$manual" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
+exit $fail
