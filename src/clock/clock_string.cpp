@@ -30,9 +30,9 @@ current_clock_string(char *buffer)
     return clock_string_at(buffer, std::time(nullptr));
 }
 
-// Moves whole units of `base` out of *total and returns how many moved. It
-// carries exactly what a loop of "while above base - 1, take base" would,
-// but in constant time whatever the field held.
+// Moves whole units of `base` out of *total, which is left below base, and
+// returns how many moved: the carry into the next field, however large the
+// field was.
 static long long
 carry_out(long long *total, long long base)
 {

@@ -4,7 +4,7 @@ namespace
 {
 
 struct field {
-    bool zero_fill, left_align;
+    bool zero_fill;
     int width;
 };
 
@@ -15,21 +15,6 @@ put_repeated(put_function put, void *context, char c, int count, int *total)
         put(context, c);
         ++*total;
     }
-}
-
-void
-put_text(put_function put, void *context, const char *text, int length,
-         const field &layout, int *total)
-{
-    const int pad = layout.width > length ? layout.width - length : 0;
-    if (!layout.left_align)
-        put_repeated(put, context, ' ', pad, total);
-    for (int i = 0; i < length; ++i) {
-        put(context, text[i]);
-        ++*total;
-    }
-    if (layout.left_align)
-        put_repeated(put, context, ' ', pad, total);
 }
 
 // Digits are made in 32 bits whenever the value fits: 64-bit division is a
@@ -63,20 +48,18 @@ put_decimal(put_function put, void *context, long long value,
     const int count = decimal_digits(magnitude, digits);
     const int length = count + (negative ? 1 : 0);
     const int pad = layout.width > length ? layout.width - length : 0;
-    if (!layout.left_align && !layout.zero_fill)
+    if (!layout.zero_fill)
         put_repeated(put, context, ' ', pad, total);
     if (negative) {
         put(context, '-');
         ++*total;
     }
-    if (!layout.left_align && layout.zero_fill)
+    if (layout.zero_fill)
         put_repeated(put, context, '0', pad, total);
     for (int i = count - 1; i >= 0; --i) {
         put(context, digits[i]);
         ++*total;
     }
-    if (layout.left_align)
-        put_repeated(put, context, ' ', pad, total);
 }
 
 bool
@@ -98,13 +81,13 @@ put_bounded(void *context, char c)
         buffer->text[buffer->used++] = c;
 }
 
-// Reads the flags, width and length letters of a conversion, from just
+// Reads the flag, width and length letters of a conversion, from just
 // after its % on; returns where its conversion letter is.
 const char *
 read_field(const char *p, field *layout, int *longs)
 {
-    for (; *p == '0' || *p == '-'; ++p)
-        (*p == '0' ? layout->zero_fill : layout->left_align) = true;
+    for (; *p == '0'; ++p)
+        layout->zero_fill = true;
     for (; *p >= '0' && *p <= '9'; ++p)
         layout->width = layout->width * 10 + (*p - '0');
     for (; *p == 'l'; ++p)
@@ -125,21 +108,15 @@ put_conversion(put_function put, void *context, char conversion,
         put_decimal(put, context, value, layout, total);
         return true;
     }
-    case 's': {
-        const char *text = va_arg(*arguments, const char *);
-        int length = 0;
-        while (text[length] != '\0')
-            ++length;
-        put_text(put, context, text, length, layout, total);
+    case 's':
+        for (const char *text = va_arg(*arguments, const char *);
+             *text != '\0'; ++text) {
+            put(context, *text);
+            ++*total;
+        }
         return true;
-    }
-    case 'c': {
-        const char c = static_cast<char>(va_arg(*arguments, int));
-        put_text(put, context, &c, 1, layout, total);
-        return true;
-    }
-    case '%':
-        put(context, '%');
+    case 'c':
+        put(context, static_cast<char>(va_arg(*arguments, int)));
         ++*total;
         return true;
     default:
@@ -193,7 +170,7 @@ format_with(put_function put, void *context, const char *format,
             ++total;
             continue;
         }
-        field layout = {false, false, 0};
+        field layout = {false, 0};
         int longs = 0;
         p = read_field(p + 1, &layout, &longs);
         // A conversion the layer does not have ends the format.
@@ -226,10 +203,9 @@ scan_text(const char *text, const char *format,
             in = skip_space(in);
             continue;
         }
-        const bool conversion = *p == '%' && p[1] != '%';
-        if (*p == '%')
-            ++p;
+        const bool conversion = *p == '%';
         if (conversion) {
+            ++p;
             in = skip_space(in);
             if (*p != 'd')
                 return stored;

@@ -68,19 +68,21 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
     int length = 0;
     for (int line = 1; line <= EVENT_LINE_NUMBER; ++line) {
         length = read_line(stream, line_buffer);
-        if (ferror(stream) != 0)
-            return EVENT_LINE_READ_ERROR;
         if (length == LINE_READ_LIMIT) {
             *line_number = line;
             return EVENT_LINE_TOO_LONG;
         }
-        // A last line without its LF is cut short: line 113 then lacks the
-        // CR LF that ends an event time, and an earlier line has no line
-        // 113 after it.
-        if (length <= 0)
-            return line == EVENT_LINE_NUMBER && length < 0
-                       ? EVENT_LINE_NO_EVENT_TIME
-                       : EVENT_LINE_MISSING;
+        // A read error makes the stream give EOF where it happened, so only
+        // a line that ended early can have met one. Otherwise a last line
+        // without its LF is cut short: line 113 then lacks the CR LF that
+        // ends an event time, and an earlier line has no line 113 after it.
+        if (length > 0)
+            continue;
+        if (ferror(stream) != 0)
+            return EVENT_LINE_READ_ERROR;
+        return line == EVENT_LINE_NUMBER && length < 0
+                   ? EVENT_LINE_NO_EVENT_TIME
+                   : EVENT_LINE_MISSING;
     }
     return ends_in_event_time(line_buffer, length) ? EVENT_LINE_FOUND
                                                    : EVENT_LINE_NO_EVENT_TIME;

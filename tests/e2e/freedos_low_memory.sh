@@ -16,8 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 
-sizes="100 400 600 640 660 680 700 720 740 760 780 800 820 840 860 880 900 920
-940 944 948 952 956 960 980 1000 1020 1040 1060 1100 1200 4000"
+sizes="100 400 600 640 680 720 760 800 840 880 900 905 910 915 920 925 930 935
+940 945 950 960 1000 1100 1200 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2

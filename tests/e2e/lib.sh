@@ -21,6 +21,22 @@ case_row() {
 	done
 }
 
+# skip_if_listed PLATFORM: ends the runner with "SKIP: reason" when
+# skips.txt says the case cannot run on PLATFORM.
+skip_if_listed() {
+	pinned=no
+	case $c_at in [0-9]*) pinned=yes ;; esac
+	reason=$(awk -F'|' -v platform="$1" -v how="$c_how" -v pinned=$pinned '
+		/^#/ || NF < 3 { next }
+		{
+			np = split($1, platforms, " "); nh = split($2, hows, " ")
+			p = 0; for (i = 1; i <= np; i++) if (platforms[i] == platform) p = 1
+			h = 0; for (i = 1; i <= nh; i++) if (hows[i] == how || (hows[i] == "pinned" && pinned == "yes")) h = 1
+			if (p && h) { gsub(/^[ \t]+|[ \t]+$/, "", $3); print $3; exit }
+		}' "$E2E_DIR/skips.txt")
+	[ -z "$reason" ] || { echo "SKIP: $reason"; exit 0; }
+}
+
 # case_names: every case's name, one a line.
 case_names() {
 	awk -F'|' '/^#/ || NF < 8 { next } { gsub(/^[ \t]+|[ \t]+$/, "", $1); print $1 }' \

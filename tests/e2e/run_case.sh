@@ -5,7 +5,7 @@
 # PLATFORM is linux, linux-static, windows-x64 or windows-x86 (run under
 # wine). RUN_UNDER, if set, is a command line each run goes through, such as
 # valgrind with its options. Prints SKIP and its reason for a case this
-# platform cannot run; CTest takes that line as a skip.
+# platform cannot run (skips.txt); CTest takes that line as a skip.
 platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
@@ -15,33 +15,10 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export TZ=UTC0 LC_ALL=C
 
-skip() { echo "SKIP: $*"; exit 0; }
+skip_if_listed "$platform"
 case $platform in
 windows-*) console=crlf ;;
 *) console=lf ;;
-esac
-# libfaketime cannot reach into a static binary, and it hangs 32-bit wine.
-case $platform in
-linux-static | windows-x86) can_pin=no ;;
-*) can_pin=yes ;;
-esac
-case $c_at in
-[0-9]*) [ $can_pin = yes ] || skip "the clock cannot be pinned for $platform" ;;
-esac
-case $c_how in
-zone | unknown_zone | far_clock) [ $can_pin = yes ] || skip "the clock cannot be moved for $platform" ;;
-esac
-case $c_how in
-read_only | fifo | pipe | far_clock | size_limit | closed_out | full_out | unknown_zone)
-	case $platform in windows-*) skip "$c_how is a Linux case" ;; esac ;;
-esac
-case $c_how in
-write_protected | failing_writes | read_error) skip "DOS's critical errors are a DOS case" ;;
-cmdline_tail | cut_tail | count_tail) skip "a DOS command tail is a DOS case" ;;
-ctrl_c) skip "DOS's Ctrl-C check is a DOS case" ;;
-esac
-[ -n "$run_under" ] && case $c_how in
-closed_out | full_out | far_clock) skip "$c_how needs the tool's own descriptors and clock" ;;
 esac
 
 # The file and the path the tool is given.

@@ -5,7 +5,7 @@
 # tool with its output redirected and writes its status to RC.TXT, since
 # DOSBox's own exit code is always 0.
 # Usage: run_dos.sh TOOL LAUNCH SAMPLE VERSION NAME
-# Prints SKIP and its reason for a case DOS cannot have.
+# Prints SKIP and its reason for a case it cannot run (skips.txt).
 tool=$1 launch=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
@@ -15,15 +15,7 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 # DOSBox sets the DOS clock from the host's local time when it starts.
 export TZ=UTC0 LC_ALL=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-skip() { echo "SKIP: $*"; exit 0; }
-case $c_how in
-zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
-fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
-far_clock) skip "the DOS clock cannot go beyond 2107" ;;
-size_limit) skip "DOS has no file size limit" ;;
-full_out | write_protected | failing_writes | read_error) skip "DOSBox cannot make a disk fail" ;;
-blank) skip "DOS names have no blanks" ;;
-esac
+skip_if_listed dos
 
 console=crlf
 # The batch file runs in C:\, so a bare name is a file there.

@@ -8,7 +8,7 @@
 # disk driver, critical errors and memory control blocks. A case that
 # needs a sector to fail on reading has its file on C:, a hard disk.
 # Usage: run_freedos.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION NAME
-# Prints SKIP and its reason for a case DOS cannot have.
+# Prints SKIP and its reason for a case it cannot run (skips.txt).
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
@@ -18,14 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC0 LC_ALL=C
 
-skip() { echo "SKIP: $*"; exit 0; }
-case $c_how in
-zone | unknown_zone) skip "DOS keeps local time and has no time zone" ;;
-fifo | pipe) skip "DOS has no FIFOs or pipes to open by name" ;;
-far_clock) skip "the DOS clock cannot go beyond 2107" ;;
-size_limit) skip "DOS has no file size limit" ;;
-blank) skip "DOS names have no blanks" ;;
-esac
+skip_if_listed freedos
 
 console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
