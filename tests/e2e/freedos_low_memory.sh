@@ -36,9 +36,10 @@ done | freedos_boot 2024-03-05T14:20:00 \
 mtype -i "$work/A.IMG" ::RC.TXT | tr -d '\r' >"$work/statuses"
 [ "$(wc -l <"$work/statuses")" -eq "$(echo $sizes | wc -w)" ] ||
 	{ echo "FAIL: the batch file did not run to its end"; cat "$work/statuses"; exit 1; }
-printf 'Tolvadar v%s\n\nNot Enough Memory to Run Tolvadar\n' "$E2E_VERSION" | to_crlf >"$work/refused"
-printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 14:20\nNext Scheduled Event: 15:50\n' \
-	"$E2E_VERSION" | to_crlf >"$work/report"
+c_output='@BANNER@@NO_MEMORY@'
+expected_output 'B:\PCBOARD.DAT' | to_crlf >"$work/refused"
+c_output='@BANNER@@REPORT(03:00\r\n;14:20;15:50)@'
+expected_output 'B:\PCBOARD.DAT' | to_crlf >"$work/report"
 ok=1 stage=0 i=0 seen_refused=0 seen_exact=0
 for n in $sizes; do
 	status=$(sed -n "$((i + 1))p" "$work/statuses")

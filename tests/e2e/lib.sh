@@ -111,11 +111,46 @@ plus_minutes() {
 	printf '%02d:%02d' $((total / 60)) $((total % 60))
 }
 
+# with_texts TEXT: TEXT with each token of texts.txt, @NAME@ or
+# @NAME(ARG;ARG;ARG)@, replaced by its text, the arguments put in for @1@,
+# @2@ and @3@. Other tokens stay for the caller.
+with_texts() {
+	printf '%s' "$1" | awk -v texts="$E2E_DIR/texts.txt" '
+		BEGIN {
+			while ((getline line < texts) > 0) {
+				if (line ~ /^#/ || index(line, "|") == 0) continue
+				name = substr(line, 1, index(line, "|") - 1)
+				value = substr(line, index(line, "|") + 1)
+				gsub(/^[ \t]+|[ \t]+$/, "", name); gsub(/^[ \t]+|[ \t]+$/, "", value)
+				text[name] = value
+			}
+		}
+		{
+			out = ""; rest = $0
+			while (match(rest, /@[A-Z_0-9]+(\([^)]*\))?@/)) {
+				token = substr(rest, RSTART, RLENGTH)
+				out = out substr(rest, 1, RSTART - 1); rest = substr(rest, RSTART + RLENGTH)
+				name = token; n = 0
+				if ((p = index(token, "(")) > 0) {
+					name = substr(token, 1, p - 1) "@"
+					n = split(substr(token, p + 1, length(token) - p - 2), args, ";")
+				}
+				if (!(name in text)) { out = out token; continue }
+				value = text[name]
+				for (i = 1; i <= n; i++)
+					if ((q = index(value, "@" i "@")) > 0)
+						value = substr(value, 1, q - 1) args[i] substr(value, q + 3)
+				out = out value
+			}
+			printf "%s", out rest
+		}'
+}
+
 # expected_output PATH_SHOWN: the case's standard output, as printf writes
 # it, with $now and $next for @NOW@ and @NEXT@.
 expected_output() {
-	format=$(substitute "$c_output" @BANNER@ "Tolvadar v$E2E_VERSION\\n")
-	format=$(substitute "$format" @USAGE@ '\nUsage: Tolvadar <pcboard.dat> <time>\n\n   <pcboard.dat> Complete path and file name of your PCBoard.Dat\n\n   <time> Time in minutes until the next event\n\n')
+	format=$(with_texts "$c_output")
+	format=$(substitute "$format" @VERSION@ "$E2E_VERSION")
 	format=$(substitute "$format" @NOW@ "${now:-}")
 	format=$(substitute "$format" @NEXT@ "${next:-}")
 	format=$(substitute "$format" @FILE@ "$(printf_literal "$1")")
