@@ -109,8 +109,8 @@ put_conversion(put_function put, void *context, char conversion,
         return true;
     }
     case 's':
-        for (const char *text = va_arg(*arguments, const char *);
-             *text != '\0'; ++text) {
+        for (const char *text = va_arg(*arguments, const char *); *text != '\0';
+             ++text) {
             put(context, *text);
             ++*total;
         }

@@ -25,20 +25,21 @@ open_host_file(const char *path)
 static int
 read_line(FILE *stream, char *buffer)
 {
-    int count = 0;
-    while (count < LINE_READ_LIMIT - 1) {
+    char *out = buffer;
+    char *const last = buffer + LINE_READ_LIMIT - 1;
+    while (out != last) {
         const int c = next_byte(stream);
         if (c == EOF) {
-            buffer[count] = '\0';
-            return count == 0 ? 0 : -1;
+            *out = '\0';
+            return out == buffer ? 0 : -1;
         }
-        buffer[count++] = static_cast<char>(c);
+        *out++ = static_cast<char>(c);
         if (c == '\n') {
-            buffer[count] = '\0';
-            return count;
+            *out = '\0';
+            return static_cast<int>(out - buffer);
         }
     }
-    buffer[count] = '\0';
+    *out = '\0';
     // A full buffer at the very end of the file is a last line cut short,
     // not a long one. The byte looked at is not needed again: either way
     // the read ends here.
