@@ -34,7 +34,6 @@ extern "C" void
 start_stdio()
 {
     standard_output.handle = 1;
-    standard_output.in_use = true;
     standard_output.text_mode = true;
 }
 
