@@ -120,9 +120,9 @@ open_loaded_file(memory_file *file, char *line_buffer, const char *path)
 
 } // namespace
 
-TEST(store_event_time, reports_a_failed_seek_write_or_close_with_status_5)
+TEST(store_event_time, reports_a_failed_seek_or_write_with_status_5)
 {
-    for (const fault failing : {FAIL_SEEK, FAIL_WRITE, FAIL_CLOSE}) {
+    for (const fault failing : {FAIL_SEEK, FAIL_WRITE}) {
         memory_file file;
         char line_buffer[LINE_BUFFER_SIZE];
         FILE *stream =
@@ -161,14 +161,19 @@ TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
     }
 }
 
-TEST(store_event_time, writes_and_closes_a_stream_that_works)
+// Once committed, the seven bytes are the file's: a close that fails after
+// the commit must not make the run say that the event did not move.
+TEST(store_event_time, succeeds_once_the_time_is_committed)
 {
-    memory_file file;
-    char line_buffer[LINE_BUFFER_SIZE];
-    FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
-    ASSERT_NE(nullptr, stream);
-    store_event_time(stream, "15:50", "PCBOARD.DAT");
-    EXPECT_EQ(host_file_with("15:50\r\n"), file.bytes);
+    for (const fault failing : {NO_FAULT, FAIL_CLOSE}) {
+        memory_file file;
+        char line_buffer[LINE_BUFFER_SIZE];
+        FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
+        ASSERT_NE(nullptr, stream);
+        file.failing = failing;
+        store_event_time(stream, "15:50", "PCBOARD.DAT");
+        EXPECT_EQ(host_file_with("15:50\r\n"), file.bytes) << failing;
+    }
 }
 
 TEST(load_event_line, reports_a_read_error_with_status_4)

@@ -118,6 +118,13 @@ is_regular_file(FILE *stream)
     return !is_device(stream);
 }
 
+// The layer's fflush commits a file to the disk already.
+bool
+commit_stream(FILE *stream)
+{
+    return fflush(stream) == 0;
+}
+
 int
 next_byte(FILE *stream)
 {

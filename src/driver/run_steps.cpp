@@ -5,6 +5,7 @@
 
 #include "clock_string.h"
 #include "event_line.h"
+#include "platform.h"
 
 void
 fail(int status, const char *format, ...)
@@ -86,8 +87,9 @@ void
 flush_report()
 {
     // A report lost to a full disk or a closed pipe would leave the event
-    // moved with no record of it, which the operator's log relies on.
-    if (fflush(stdout) != 0)
+    // moved with no record of it, which the operator's log relies on; a
+    // report to a file is on the disk before the event moves.
+    if (!commit_stream(stdout))
         fail(STATUS_CANNOT_WRITE, "%s", "\nUnable to Write the Report\n");
 }
 
@@ -95,9 +97,12 @@ void
 store_event_time(FILE *stream, const char *short_time, const char *path)
 {
     const bool written = rewrite_event_line(stream, short_time);
-    // Closed even after a failed write, so that nothing is left buffered for
-    // the process end to try again behind the message.
-    const bool closed = fclose(stream) == 0;
-    if (!written || !closed)
+    // After a failed write the close drops what the stream still holds, so
+    // that nothing is left for the process end to try again behind the
+    // message. After a commit the disk holds the seven bytes, and a close
+    // that fails takes none of them back: its result would only make the
+    // status say the event did not move when it did.
+    (void)fclose(stream);
+    if (!written)
         fail(STATUS_CANNOT_WRITE, "\nUnable to Write %s\n", path);
 }

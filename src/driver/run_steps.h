@@ -42,10 +42,12 @@ void read_current_time(char *current);
 // bytes); ends with STATUS_BAD_FILE, naming path, if it is not there.
 void load_event_line(FILE *stream, char *line_buffer, const char *path);
 
-// Sends the report out; ends with STATUS_CANNOT_WRITE, before the file is
-// touched, if standard output does not take it.
+// Sends the report out, to the disk when it goes to a file; ends with
+// STATUS_CANNOT_WRITE, before the file is touched, if standard output does
+// not take it.
 void flush_report();
 
-// Writes short_time into the event line just loaded and closes stream; ends
-// with STATUS_CANNOT_WRITE, naming path, if the write, flush or close fails.
+// Writes short_time into the event line just loaded, commits it to the disk
+// and closes stream; ends with STATUS_CANNOT_WRITE, naming path, if the
+// write or the commit fails.
 void store_event_time(FILE *stream, const char *short_time, const char *path);

@@ -106,8 +106,9 @@ read_time_at(FILE *stream, long offset, char *short_time)
     return true;
 }
 
-// Writes short_time and CR LF at offset and flushes them, so that the
-// seven bytes leave the stream in one write.
+// Writes short_time and CR LF at offset and commits them to the disk, so
+// that the seven bytes leave the stream in one write and a success means
+// the disk has them.
 static bool
 write_field_at(FILE *stream, long offset, const char *short_time)
 {
@@ -117,7 +118,7 @@ write_field_at(FILE *stream, long offset, const char *short_time)
         return false;
     if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
-    return fflush(stream) == 0;
+    return commit_stream(stream);
 }
 
 bool

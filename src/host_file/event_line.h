@@ -34,9 +34,9 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
 
 // Overwrites the last EVENT_FIELD_LENGTH bytes of the line just read with
 // short_time (HH:MM) and CR LF, in one write at the field's offset, then
-// flushes them to the file. Call it right after read_event_line returned
+// commits them to the disk. Call it right after read_event_line returned
 // EVENT_LINE_FOUND. Returns false, having written nothing, for a short_time
 // that is not five characters, and false when the seek, the write or the
-// flush fails; a write that failed midway is undone by writing the old
+// commit fails; a write that failed midway is undone by writing the old
 // time back, as far as the file still takes it.
 bool rewrite_event_line(FILE *stream, const char *short_time);

@@ -14,5 +14,11 @@ void prepare_process();
 // or a directory.
 bool is_regular_file(FILE *stream);
 
+// Flushes stream and, when it is a file on disk, waits until the disk holds
+// its bytes: a status decided after it is true of the disk, not of the
+// system's cache, which may yet fail to write them back. Returns false when
+// the flush or the commit fails.
+bool commit_stream(FILE *stream);
+
 // The next byte of stream, as getc gives it.
 int next_byte(FILE *stream);

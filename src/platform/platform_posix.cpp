@@ -26,6 +26,17 @@ is_regular_file(FILE *stream)
     return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Linux reports a failed write-back to fsync and fdatasync alone; close
+// succeeds all the same. The file's length never changes, so the data
+// alone need reach the disk.
+bool
+commit_stream(FILE *stream)
+{
+    if (fflush(stream) != 0)
+        return false;
+    return !is_regular_file(stream) || fdatasync(fileno(stream)) == 0;
+}
+
 // The stream serves this one thread alone, so its bytes are taken without
 // the lock that getc takes for each of them, which would cost more than the
 // rest of the read.

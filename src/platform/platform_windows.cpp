@@ -1,3 +1,4 @@
+#include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -25,6 +26,20 @@ is_regular_file(FILE *stream)
     };
     return _fstat64(_fileno(stream), &status) == 0 &&
            (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+// Windows keeps written bytes in its cache until FlushFileBuffers, which
+// reports a disk that cannot take them.
+bool
+commit_stream(FILE *stream)
+{
+    if (fflush(stream) != 0)
+        return false;
+    if (!is_regular_file(stream))
+        return true;
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    return handle != -1 &&
+           FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
 // As on other platforms, one thread: no lock per byte.

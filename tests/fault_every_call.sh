@@ -1,0 +1,130 @@
+#!/bin/sh
+# Fails each system call of a run in turn, and kills the run at each, with
+# strace's fault injection, and checks every outcome: the status is one the
+# manual lists, the file holds its old bytes or the old bytes with only the
+# event time replaced, a run that says 0 printed the whole report and left
+# the time it reported, any other status left the old bytes, and a failed
+# write or commit of the file ends with 5. Standard output goes to a file,
+# so that the report's own commit is among the calls.
+# Calls made before main, by the dynamic loader and the C library's
+# start-up, are failed too; there the loader's own status 127 (or a signal)
+# is accepted, as long as the file was not touched.
+# Usage: fault_every_call.sh TOOL SAMPLE
+tool=$1 sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export LC_ALL=C TZ=UTC0
+
+# A clean run names the calls: NAME and its ordinal among calls of that
+# name, one a line, in the order made.
+cp "$sample" "$work/P.DAT"
+(cd "$work" && strace -qq -o trace "$tool" P.DAT 90 >out) ||
+	{ echo "FAIL: the run under strace failed"; exit 1; }
+calls=$(sed -n 's/^\([a-z_0-9]*\)(.*/\1/p' "$work/trace" | awk '{ print $1, ++seen[$1] }')
+# The first call main makes: prepare_process looks at descriptor 0.
+first_own=$(grep -n '^fcntl(0, F_GETFD)' "$work/trace" | sed -n '1s/:.*//p')
+[ -n "$first_own" ] || { echo "FAIL: no call of prepare_process in the trace"; exit 1; }
+
+event_line=$(head -n 113 "$sample" | tail -n 1)
+field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
+
+runs=0 failures=0 index=0 before_main=""
+outcomes=""
+# check CALL ORDINAL HOW: one run with HOW injected at that call.
+check() {
+	cp "$sample" "$work/P.DAT"
+	# The shell that waits says "Killed" of a killed run; its stderr goes.
+	(
+		cd "$work" && strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
+		echo $? >status
+	) 2>/dev/null
+	status=$(cat "$work/status")
+	runs=$((runs + 1))
+	outcomes="$outcomes $status"
+	problem=""
+	size_now=$(wc -c <"$work/P.DAT")
+	if cmp -s "$sample" "$work/P.DAT"; then
+		file=old
+	elif [ "$size_now" -eq "$(wc -c <"$sample")" ] &&
+		cmp -s -n "$field_at" "$sample" "$work/P.DAT" &&
+		cmp -s -i "$((field_at + 7))" "$sample" "$work/P.DAT" &&
+		dd if="$work/P.DAT" bs=1 skip="$field_at" count=7 2>/dev/null |
+		LC_ALL=C grep -qa '^[0-2][0-9]:[0-5][0-9]'; then
+		file=new
+	else
+		file=damaged
+	fi
+	case $status in
+	0)
+		next=$(sed -n 's/^Next Scheduled Event: //p' "$work/out")
+		[ "$file" = new ] || problem="status 0 with the file $file"
+		got=$(dd if="$work/P.DAT" bs=1 skip="$field_at" count=5 2>/dev/null)
+		[ -z "$problem" ] && [ "$got" != "$next" ] &&
+			problem="status 0, reported $next, the file holds $got"
+		grep -q "^PCBoard Current Event Time: $(printf '%s' "$event_line" | tr -d '\r')" "$work/out" ||
+			problem="status 0 without the whole report"
+		;;
+	[1-6])
+		[ "$file" = old ] || problem="status $status with the file $file"
+		;;
+	137) # killed by the injection itself
+		[ "$3" = signal=KILL ] || problem="killed by a signal no call raised"
+		[ "$file" = damaged ] && problem="killed, the file damaged"
+		;;
+	*)
+		if [ "$index" -lt "$first_own" ]; then
+			before_main="$before_main $1:$2:$3=$status"
+			[ "$file" = old ] || problem="status $status before main, the file $file"
+		else
+			problem="status $status, which the manual does not list"
+		fi
+		;;
+	esac
+	# The file's own write and commit: a failure there is status 5.
+	case $1:$3 in
+	write:error=* | fdatasync:error=*)
+		if grep -q "^$1(3," "$work/trace.$1.$2" 2>/dev/null; then
+			[ "$status" -eq 5 ] && [ "$file" = old ] ||
+				problem="a failed $1 of the file gave status $status, the file $file"
+		fi
+		;;
+	esac
+	if [ -n "$problem" ]; then
+		failures=$((failures + 1))
+		echo "FAIL: $1 call $2 ($3): $problem"
+		sed 's/^/  out: /' "$work/out"
+	fi
+}
+
+# which_descriptor CALL ORDINAL: the descriptor of that call in the clean
+# run's trace, for the calls on one.
+nth_line() {
+	awk -v name="$1" -v n="$2" '$0 ~ "^" name "\\(" && ++seen == n { print; exit }' "$work/trace"
+}
+
+echo "$calls" | {
+	while read -r name ordinal; do
+		index=$((index + 1))
+		case $name in execve | exit_group) continue ;; esac
+		# The file's own calls are known from the clean trace.
+		nth_line "$name" "$ordinal" >"$work/trace.$name.$ordinal"
+		# Each call fails as it can: the memory calls for want of memory,
+		# brk by leaving the break where it was (0 is below any break), the
+		# rest with an I/O error, and those that wait also with EINTR.
+		case $name in
+		brk) faults="retval=0" ;;
+		mmap | mprotect | munmap) faults="error=ENOMEM" ;;
+		write | fdatasync) faults="error=EIO error=EINTR error=ENOSPC" ;;
+		read | close | lseek) faults="error=EIO error=EINTR" ;;
+		*) faults="error=EIO" ;;
+		esac
+		for fault in $faults; do
+			check "$name" "$ordinal" "$fault"
+		done
+		check "$name" "$ordinal" signal=KILL
+	done
+	echo "fault_every_call: $index calls, $((first_own - 1)) before main; $runs runs, $failures failed"
+	echo "before main, ended by the loader or a signal:$before_main"
+	echo "statuses:$(printf '%s\n' $outcomes | sort -n | uniq -c | awk '{ printf " %s×%s", $2, $1 }')"
+	[ "$failures" -eq 0 ]
+}
