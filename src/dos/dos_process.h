@@ -21,11 +21,13 @@ bool critical_error_came();
 // which commits a file's buffers to the disk.
 bool dos_commits_files();
 
-// Puts the layer's INT 24h and INT 23h handlers in place: a critical error
-// is answered with Fail (Ignore on DOS 2, which has no Fail), so that the
-// call returns instead of asking the console; a Ctrl-C or Ctrl-Break is
-// ignored, so that a run cannot be broken between its report and its
-// write. DOS restores the caller's handlers from the PSP at exit.
+// Puts the layer's INT 24h handler in place: a critical error is answered
+// with Fail (Ignore on DOS 2, which has no Fail), so that the call returns
+// instead of asking the console, and recorded. The start-up has already
+// put in the INT 23h handler, which ignores a Ctrl-C or Ctrl-Break, so that
+// a run cannot be broken between its report and its write, and a first
+// INT 24h handler that records nothing. DOS restores the caller's handlers
+// from the PSP at exit.
 void install_handlers();
 
 // Copies the value of the environment variable name into value (size

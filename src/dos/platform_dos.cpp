@@ -57,30 +57,10 @@ break_handler:
 )");
 
 extern "C" char critical_error_handler[];
-extern "C" char break_handler[];
-
-// The break handler goes straight into the interrupt vector table, with
-// interrupts off: with BREAK ON, DOS looks for a Ctrl-C at every call, the
-// first one that would install it included. FS is free for it, as the
-// compiled code never uses FS.
-static void
-install_break_handler()
-{
-    asm volatile("cli\n\t"
-                 "movw %0, %%fs\n\t"
-                 "movw %1, %%fs:0x8c\n\t"
-                 "movw %%cs, %%fs:0x8e\n\t"
-                 "sti"
-                 :
-                 : "r"(static_cast<unsigned short>(0)),
-                   "r"(offset_of(break_handler))
-                 : "memory");
-}
 
 void
 install_handlers()
 {
-    install_break_handler();
     dos_registers version = {0x3000, 0, 0, 0};
     (void)int21(&version);
     const int major = version.ax & 0xff;
@@ -96,6 +76,8 @@ install_handlers()
 // A caller may start the program with one of the standard handles closed;
 // the host file would then be opened on it and receive the report. Open
 // takes the lowest free handle, so NUL fills the closed ones in order.
+// Where DOS has no room for NUL, the layer's fopen refuses the handle that
+// the file would get, and the run ends as for a file that cannot be opened.
 void
 prepare_process()
 {
@@ -107,7 +89,7 @@ prepare_process()
         static const char null_device[] = "NUL";
         dos_registers open = {0x3d02, 0, 0, offset_of(null_device)};
         if (int21(&open))
-            exit(127);
+            return;
     }
 }
 

@@ -75,6 +75,21 @@ _start:
     andb $0xfc, %al
     movw %ax, %sp
 2:
+    # The break and critical-error answers go in before any call of DOS,
+    # the refusals' included: INT 21h 09h looks for a Ctrl-C, and output
+    # sent to a printer that is not there raises a critical error. They go
+    # straight into the vector table, which DOS puts back from the PSP at
+    # exit; the layer puts its full critical-error handler in later.
+    movw %cs, %bx
+    xorw %ax, %ax
+    movw %ax, %es
+    cli
+    movw $break_handler, %es:0x8c
+    movw %bx, %es:0x8e
+    movw $start_critical_error_handler, %es:0x90
+    movw %bx, %es:0x92
+    sti
+    movw %bx, %es
     # An 8086 or 80186 keeps FLAGS bits 12-15 set; a 286 in real mode keeps
     # bits 12-14 clear; a 386 lets a program change them.
     pushf
@@ -117,6 +132,16 @@ processor_is_386:
     pushl %eax
     calll exit
     .code16
+# Until .bss is cleared and the memory known to hold it, a handler may
+# write no memory: this one answers Fail where DOS allows it (AH bit 3,
+# from DOS 3.1 on; 0 before) and Ignore where not, and records nothing, as
+# the refusals that it serves write nothing anyway.
+start_critical_error_handler:
+    movb $3, %al
+    testb $0x08, %ah
+    jnz 1f
+    movb $0, %al
+1:  iret
 no_386:
     movw $no_386_message, %dx
     movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_386) R"(, %bl

@@ -60,46 +60,34 @@ is_device(FILE *stream)
     return stream->kind == DEVICE;
 }
 
-// A character device may take fewer bytes than it was given without having
-// failed: in its usual cooked mode DOS stops a write at a Ctrl-Z. The byte
-// it stopped at goes out alone with the device in raw mode, which writes
-// any byte as it is, and the device's mode is put back at once, as the
-// caller's shell shares it.
+// A character device goes out in raw mode (IOCTL 4401h, bit 5): in its
+// usual cooked mode DOS looks at the keyboard at every byte, where a Ctrl-C
+// would break the run and a Ctrl-S would stop it until a key is pressed,
+// and it stops the write at a Ctrl-Z. The caller's mode is put back after
+// the write, as the caller's shell shares the device.
 static bool
-write_raw_byte(FILE *stream, const char *byte)
+write_to_device(FILE *stream)
 {
     dos_registers information = {0x4400, stream->handle, 0, 0};
     if (handle_call(&information))
         return false;
-    const unsigned short cooked = information.dx & 0xff;
+    const unsigned short mode = information.dx & 0xff;
     dos_registers raw = {0x4401, stream->handle, 0,
-                         static_cast<unsigned short>(cooked | 0x20)};
+                         static_cast<unsigned short>(mode | 0x20)};
     if (handle_call(&raw))
         return false;
-    dos_registers r = {0x4000, stream->handle, 1, offset_of(byte)};
-    const bool failed = handle_call(&r) || r.ax != 1;
-    dos_registers back = {0x4401, stream->handle, 0, cooked};
-    return !handle_call(&back) && !failed;
-}
-
-static bool
-write_to_device(FILE *stream)
-{
+    bool failed = false;
     int done = 0;
-    while (done < stream->count) {
+    while (!failed && done < stream->count) {
         dos_registers r = {0x4000, stream->handle,
                            static_cast<unsigned short>(stream->count - done),
                            offset_of(stream->buffer + done)};
-        if (handle_call(&r))
-            return false;
+        // A raw device that takes nothing takes nothing more on a retry.
+        failed = handle_call(&r) || r.ax == 0;
         done += r.ax;
-        if (r.ax == 0) {
-            if (!write_raw_byte(stream, stream->buffer + done))
-                return false;
-            ++done;
-        }
     }
-    return true;
+    dos_registers back = {0x4401, stream->handle, 0, mode};
+    return !handle_call(&back) && !failed;
 }
 
 // Writes the buffered bytes out; a file that takes fewer than all of them
@@ -129,8 +117,10 @@ write_out(FILE *stream)
 
 // A write only fills DOS's buffers; the sectors are written when the file
 // is committed or closed. Committing is what makes a status that follows
-// true of the disk. DOS before 3.3 has no 68h; closing a duplicate of the
-// handle writes the same buffers, and the directory entry, from DOS 2 on.
+// true of the disk. DOS before 3.3 has no 68h; 0Dh, which every DOS has,
+// writes every changed buffer out, and an in-place write of the same
+// length needs no new directory entry. It reports a failure only as a
+// critical error, which the record catches.
 static bool
 commit(FILE *stream)
 {
@@ -141,11 +131,12 @@ commit(FILE *stream)
         dos_registers r = {0x6800, stream->handle, 0, 0};
         return !handle_call(&r);
     }
-    dos_registers duplicate = {0x4500, stream->handle, 0, 0};
-    if (handle_call(&duplicate))
-        return false;
-    dos_registers close = {0x3e00, duplicate.ax, 0, 0};
-    return !handle_call(&close);
+    // 0Dh sets no carry of its own: the flag it returns with is the
+    // caller's, and only the record tells.
+    dos_registers reset = {0x0d00, 0, 0, 0};
+    forget_critical_error();
+    (void)int21(&reset);
+    return !critical_error_came();
 }
 
 static void
@@ -168,6 +159,31 @@ put_to_stream(void *context, char c)
     put_byte(stream, c);
 }
 
+// Whether path is on a drive whose disk another letter holds now: on a
+// machine with one floppy drive, A: and B: are that one drive, and DOS
+// would stop at "Insert diskette for drive B:" until a key is pressed.
+// IOCTL 440Eh names the letter that owns the drive, or 0 when only one
+// letter maps to it; a DOS before 3.2 has no such call, and neither has a
+// drive of no block driver, whose open decides alone.
+static bool
+needs_a_disk_swap(const char *path)
+{
+    const char letter = static_cast<char>(path[0] | 0x20);
+    unsigned short drive = 0; // 1 for A:
+    if (letter >= 'a' && letter <= 'z' && path[1] == ':') {
+        drive = static_cast<unsigned short>(letter - 'a' + 1);
+    } else {
+        dos_registers current = {0x1900, 0, 0, 0};
+        (void)int21(&current);
+        drive = static_cast<unsigned short>((current.ax & 0xff) + 1);
+    }
+    dos_registers map = {0x440e, drive, 0, 0};
+    if (handle_call(&map))
+        return false;
+    const unsigned short owner = map.ax & 0xff;
+    return owner != 0 && owner != drive;
+}
+
 extern "C" {
 
 FILE *
@@ -175,12 +191,19 @@ fopen(const char *path, const char *mode)
 {
     if (mode[0] != 'r' || mode[1] != 'b' || mode[2] != '+' || mode[3] != '\0')
         return nullptr;
-    if (host_file.in_use)
+    if (host_file.in_use || needs_a_disk_swap(path))
         return nullptr;
     // 3Dh opens an existing file only; access code 2 is read and write.
     dos_registers r = {0x3d02, 0, 0, offset_of(path)};
     if (handle_call(&r))
         return nullptr;
+    // A standard handle that was closed and could not be filled with NUL
+    // (DOS's file table full) would make the file receive console text.
+    if (r.ax <= 2) {
+        dos_registers close = {0x3e00, r.ax, 0, 0};
+        (void)handle_call(&close);
+        return nullptr;
+    }
     dos_stream *stream = &host_file;
     *stream = dos_stream{};
     stream->handle = r.ax;

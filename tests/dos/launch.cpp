@@ -2,12 +2,14 @@
 // to, and ends with that program's status. A test launcher of the project,
 // built with the DOS build's toolchain and start-up.
 //
-//   LAUNCH ACTION PROGRAM TAIL
+//   LAUNCH ACTION[+ACTION...] PROGRAM TAIL
 //
 // PROGRAM is the full name of a .COM or .EXE file; TAIL, every byte after
-// it with its leading blank, becomes its command tail. ACTION is one of
+// it with its leading blank, becomes its command tail. The actions, done
+// in the order given, are
 //   CLOSE1   close handle 1 first, as a launcher that closed its output;
 //   KEEP:N   leave N paragraphs (decimal) of memory free, no more;
+//   FILL:N   fill the file tables with NUL, leaving N handles free;
 //   PAD:N    pad TAIL with blanks before its last argument to N bytes and,
 //            past 126, pass it as MS-DOS 7 does: length byte 127, the cut
 //            tail in the PSP, the whole line in CMDLINE;
@@ -15,7 +17,19 @@
 //   COUNT:N  pad to N bytes and put N itself in the length byte;
 //   BREAK    put a Ctrl-C in the keyboard's buffer, as if typed, at the
 //            program's first seek (INT 21h 42h), where DOS finds it with
-//            BREAK ON; the tool's first seek comes after its report.
+//            BREAK ON; the tool's first seek comes after its report;
+//   CTRLC, CTRLS  type Ctrl-C or Ctrl-S at the program's first output
+//            (INT 21h 09h or 40h);
+//   VER:M.N  make INT 21h 30h say DOS M.N (N in hundredths, as DOS does);
+//   FAIL:N   fail the program's N-th call that can fail (3Dh to 45h, 48h
+//            to 4Ah, 68h): carry set, error 4 for an open (too many open
+//            files, DOS's file table full), else 5 (access denied);
+//   CRIT:N   at its N-th call that reaches a disk or a device (0Dh, 3Dh to
+//            40h, 68h), raise a critical error, as DOS does, allowing Fail,
+//            Retry and Ignore: Fail makes the call fail with error 83,
+//            Ignore makes it return as done without doing it;
+//   CALLS    after the program, write "calls N M" to standard output: the
+//            counts of its calls that FAIL and CRIT count.
 // Ends with 100 plus DOS's error code when the program cannot be started.
 #include <cstdlib>
 #include <cstring>
@@ -113,35 +127,159 @@ keep_free(int paragraphs)
     }
 }
 
-// The INT 21h hook for BREAK: at the first 42h it stuffs Ctrl-C (the C
-// key's scan code, ASCII 03h) into the BIOS keyboard buffer with INT 16h
-// 05h, then goes on to DOS.
+// The INT 21h hook, in place while the program runs: it counts the
+// program's calls from the EXEC that starts it to its 4Ch, types a key at
+// the call chosen, fakes the DOS version and fails or faults the call
+// chosen. It runs on the program's stack with the program's DS, so all it
+// keeps is in this segment, reached through CS.
 extern "C" char dos_hook[];
 extern "C" unsigned short dos_vector[2];
+extern "C" unsigned char hook_counting, key_at;
+extern "C" unsigned short key_code, fake_version, fail_at, critical_at;
+extern "C" unsigned short calls_seen, disk_calls_seen;
 asm(R"(
     .text
     .code16
 dos_hook:
-    cmpb $0x42, %ah
+    cmpb $0x4b, %ah
     jne 1f
-    cmpb $0, %cs:break_typed
-    jne 1f
-    movb $1, %cs:break_typed
+    movb $1, %cs:hook_counting
+    jmp pass
+1:  cmpb $0, %cs:hook_counting
+    je pass
+    cmpb $0x4c, %ah
+    jne 2f
+    movb $0, %cs:hook_counting
+    jmp pass
+2:  cmpb $0x30, %ah
+    jne 3f
+    cmpw $0, %cs:fake_version
+    je 3f
+    movw %cs:fake_version, %ax
+    xorw %bx, %bx
+    xorw %cx, %cx
+    iret
+3:  cmpb $0, %cs:key_at
+    je 5f
+    cmpb %ah, %cs:key_at
+    je 4f
+    cmpb $0xff, %cs:key_at
+    jne 5f
+    cmpb $0x09, %ah
+    je 4f
+    cmpb $0x40, %ah
+    jne 5f
+4:  movb $0, %cs:key_at
     pushw %ax
     pushw %cx
-    movw $0x2e03, %cx
+    movw %cs:key_code, %cx
     movb $0x05, %ah
     int $0x16
     popw %cx
     popw %ax
-1:  ljmp *%cs:dos_vector
+    # A call that can fail: 3Dh to 45h, 48h to 4Ah, 68h.
+5:  cmpb $0x68, %ah
+    je 6f
+    cmpb $0x3d, %ah
+    jb 8f
+    cmpb $0x4a, %ah
+    ja 8f
+    cmpb $0x45, %ah
+    jbe 6f
+    cmpb $0x48, %ah
+    jb 8f
+6:  incw %cs:calls_seen
+    cmpw $0, %cs:fail_at
+    je 8f
+    decw %cs:fail_at
+    jnz 8f
+    cmpb $0x3d, %ah
+    movw $5, %ax
+    jne fail_call
+    movw $4, %ax
+    jmp fail_call
+    # A call that reaches a disk or a device: 0Dh, 3Dh to 40h, 68h.
+8:  cmpb $0x0d, %ah
+    je 9f
+    cmpb $0x68, %ah
+    je 9f
+    cmpb $0x3d, %ah
+    jb pass
+    cmpb $0x40, %ah
+    ja pass
+9:  incw %cs:disk_calls_seen
+    cmpw $0, %cs:critical_at
+    je pass
+    decw %cs:critical_at
+    jnz pass
+    # As DOS calls it: AH the allowed answers (Fail, Retry, Ignore) and
+    # bit 0 for a write, AL the drive (B:), DI the error (write or read
+    # fault); BP:SI would point at the device header.
+    pushw %ax
+    pushw %di
+    movb $0x38, %al
+    cmpb $0x3f, %ah
+    je 10f
+    orb $0x01, %al
+10: movw $0x0a, %di
+    testb $0x01, %al
+    jnz 11f
+    movw $0x0b, %di
+11: movb %al, %ah
+    movb $1, %al
+    int $0x24
+    popw %di
+    cmpb $3, %al
+    je 12f
+    cmpb $0, %al
+    je 13f
+    popw %ax
+    jmp pass
+12: popw %ax
+    movw $83, %ax
+    jmp fail_call
+    # Ignore: the call returns as if done, a transfer with every byte.
+13: popw %ax
+    cmpb $0x3f, %ah
+    je 14f
+    cmpb $0x40, %ah
+    jne 15f
+14: movw %cx, %ax
+15: pushw %bp
+    movw %sp, %bp
+    andw $0xfffe, 6(%bp)
+    popw %bp
+    iret
+fail_call:
+    pushw %bp
+    movw %sp, %bp
+    orw $1, 6(%bp)
+    popw %bp
+    iret
+pass:
+    ljmp *%cs:dos_vector
     .code16gcc
     .data
-break_typed:
-    .byte 0
-    .globl dos_vector
+    .globl dos_vector, hook_counting, key_at, key_code, fake_version
+    .globl fail_at, critical_at, calls_seen, disk_calls_seen
 dos_vector:
     .word 0, 0
+key_code:
+    .word 0
+fake_version:
+    .word 0
+fail_at:
+    .word 0
+critical_at:
+    .word 0
+calls_seen:
+    .word 0
+disk_calls_seen:
+    .word 0
+hook_counting:
+    .byte 0
+key_at:
+    .byte 0
     .text
 )");
 
@@ -209,6 +347,71 @@ exec_saved_sp:
     .text
 )");
 
+// fill_handles: opens NUL until DOS has no file left, in a job file table
+// grown past the 20 handles a program inherits, so that DOS's own file
+// table fills; then closes `left` of the handles below 20 again, which
+// frees them in both tables for the program.
+void
+fill_handles(int left)
+{
+    static const char null_device[] = "NUL";
+    dos_registers grow = {0x6700, 255, 0, 0};
+    (void)int21(&grow);
+    unsigned short opened[256];
+    int count = 0;
+    while (count < 256) {
+        dos_registers open = {0x3d00, 0, 0, offset_of(null_device)};
+        if (int21(&open))
+            break;
+        opened[count++] = open.ax;
+    }
+    for (int k = count - 1; k >= 0 && left > 0; --k) {
+        if (opened[k] >= 20)
+            continue;
+        dos_registers close = {0x3e00, opened[k], 0, 0};
+        (void)int21(&close);
+        --left;
+    }
+}
+
+// The decimal number after text's first '.', in hundredths: "3.3" is 30.
+int
+hundredths_after_point(const char *text)
+{
+    while (*text != '\0' && *text != '.')
+        ++text;
+    int value = 0, digits = 0;
+    if (*text == '.')
+        for (++text; *text >= '0' && *text <= '9' && digits < 2; ++text) {
+            value = value * 10 + (*text - '0');
+            ++digits;
+        }
+    return digits == 1 ? value * 10 : value;
+}
+
+void
+write_number(int value)
+{
+    char digits[8];
+    int k = 0;
+    do {
+        digits[k++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && k < 8);
+    while (k > 0) {
+        dos_registers r = {0x4000, 1, 1, offset_of(&digits[--k])};
+        (void)int21(&r);
+    }
+}
+
+void
+write_text(const char *text)
+{
+    dos_registers r = {0x4000, 1, static_cast<unsigned short>(strlen(text)),
+                       offset_of(text)};
+    (void)int21(&r);
+}
+
 int
 main()
 {
@@ -217,12 +420,12 @@ main()
     int i = 0;
     while (i < length && is_blank(psp_tail[i]))
         ++i;
-    char action[32];
+    char actions[64];
     int k = 0;
     while (i < length && !is_blank(psp_tail[i]) && psp_tail[i] != '\r' &&
-           k < 31)
-        action[k++] = psp_tail[i++];
-    action[k] = '\0';
+           k < 63)
+        actions[k++] = psp_tail[i++];
+    actions[k] = '\0';
     while (i < length && is_blank(psp_tail[i]))
         ++i;
     k = 0;
@@ -244,20 +447,60 @@ main()
         finish(98);
 
     int line_length = rest;
-    const int wanted = number_after_colon(action);
-    if (starts_with(action, "PAD:") || starts_with(action, "CUT:") ||
-        starts_with(action, "COUNT:")) {
-        if (wanted > LINE_MAX - 1 || wanted < rest)
-            finish(97);
-        // The blanks go before the last argument.
-        int last = rest;
-        while (last > 0 && !is_blank(line[last - 1]))
-            --last;
-        const int blanks = wanted - rest;
-        memmove(line + last + blanks, line + last,
-                static_cast<size_t>(rest - last));
-        memset(line + last, ' ', static_cast<size_t>(blanks));
-        line_length = wanted;
+    int tail_count = -1;
+    bool with_cmdline = false, hooked = false, counting_calls = false;
+    exec_block block = {};
+    const unsigned short segment = code_segment();
+    for (char *action = actions; *action != '\0';) {
+        char *end = action;
+        while (*end != '\0' && *end != '+')
+            ++end;
+        const bool more = *end == '+';
+        *end = '\0';
+        const int wanted = number_after_colon(action);
+        if (starts_with(action, "PAD:") || starts_with(action, "CUT:") ||
+            starts_with(action, "COUNT:")) {
+            if (wanted > LINE_MAX - 1 || wanted < rest)
+                finish(97);
+            // The blanks go before the last argument.
+            int last = rest;
+            while (last > 0 && !is_blank(line[last - 1]))
+                --last;
+            const int blanks = wanted - rest;
+            memmove(line + last + blanks, line + last,
+                    static_cast<size_t>(rest - last));
+            memset(line + last, ' ', static_cast<size_t>(blanks));
+            line_length = wanted;
+            with_cmdline = starts_with(action, "PAD:");
+            if (starts_with(action, "COUNT:"))
+                tail_count = wanted;
+        } else if (starts_with(action, "CLOSE1")) {
+            dos_registers close = {0x3e00, 1, 0, 0};
+            (void)int21(&close);
+        } else if (starts_with(action, "KEEP:")) {
+            keep_free(wanted);
+        } else if (starts_with(action, "FILL:")) {
+            fill_handles(wanted);
+        } else if (starts_with(action, "BREAK")) {
+            key_at = 0x42, key_code = 0x2e03, hooked = true;
+        } else if (starts_with(action, "CTRLC")) {
+            key_at = 0xff, key_code = 0x2e03, hooked = true;
+        } else if (starts_with(action, "CTRLS")) {
+            key_at = 0xff, key_code = 0x1f13, hooked = true;
+        } else if (starts_with(action, "VER:")) {
+            fake_version = static_cast<unsigned short>(
+                hundredths_after_point(action) << 8 | (wanted & 0xff));
+            hooked = true;
+        } else if (starts_with(action, "FAIL:")) {
+            fail_at = static_cast<unsigned short>(wanted), hooked = true;
+        } else if (starts_with(action, "CRIT:")) {
+            critical_at = static_cast<unsigned short>(wanted), hooked = true;
+        } else if (starts_with(action, "CALLS")) {
+            counting_calls = hooked = true;
+        } else {
+            finish(96);
+        }
+        action = more ? end + 1 : end;
     }
     child_tail.length =
         static_cast<unsigned char>(line_length > 126 ? 127 : line_length);
@@ -265,12 +508,9 @@ main()
            static_cast<size_t>(line_length > 127 ? 127 : line_length));
     if (line_length < 127)
         child_tail.text[line_length] = '\r';
-
-    exec_block block = {};
-    const unsigned short segment = code_segment();
-    if (starts_with(action, "COUNT:"))
-        child_tail.length = static_cast<unsigned char>(wanted);
-    if (starts_with(action, "PAD:") && line_length > 126) {
+    if (tail_count >= 0)
+        child_tail.length = static_cast<unsigned char>(tail_count);
+    if (with_cmdline && line_length > 126) {
         char *text = environment;
         memcpy(text, "CMDLINE=", 8);
         text += 8;
@@ -284,14 +524,7 @@ main()
         block.environment =
             static_cast<unsigned short>(segment + offset_of(environment) / 16);
     }
-    if (starts_with(action, "CLOSE1")) {
-        dos_registers close = {0x3e00, 1, 0, 0};
-        (void)int21(&close);
-    }
-    if (starts_with(action, "KEEP:"))
-        keep_free(wanted);
-    const bool typing_break = starts_with(action, "BREAK");
-    if (typing_break)
+    if (hooked)
         hook_dos(true);
 
     block.tail_offset = offset_of(&child_tail);
@@ -301,10 +534,17 @@ main()
     block.fcb2_offset = offset_of(fcb2);
     block.fcb2_segment = segment;
     const unsigned long failed = exec_program(program, &block);
-    if (typing_break)
+    if (hooked)
         hook_dos(false);
     if (failed != 0)
         finish(100 + static_cast<int>(failed & 0xff));
+    if (counting_calls) {
+        write_text("calls ");
+        write_number(calls_seen);
+        write_text(" ");
+        write_number(disk_calls_seen);
+        write_text("\r\n");
+    }
     dos_registers status = {0x4d00, 0, 0, 0};
     (void)int21(&status);
     finish(status.ax & 0xff);

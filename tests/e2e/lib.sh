@@ -253,7 +253,8 @@ dos_arguments() {
 # dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
 # LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
 # asks: through the launcher where a caller closes a handle, passes a tail
-# longer than the PSP holds or has typed a Ctrl-C.
+# longer than the PSP holds, has typed a key, or runs under a DOS that has
+# a file table full or an old version.
 dos_command() {
 	case $c_how in
 	closed_out) action=CLOSE1 ;;
@@ -261,6 +262,10 @@ dos_command() {
 	cut_tail) action=CUT:129 ;;
 	count_tail) action=COUNT:129 ;;
 	ctrl_c) action=BREAK ;;
+	ctrl_s) action=CTRLS ;;
+	# The NUL open that fills closed handle 1 fails, as in a full table.
+	table_full) action=CLOSE1+FAIL:3 ;;
+	old_dos_full) action=VER:3.0+FILL:1 ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

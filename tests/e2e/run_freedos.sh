@@ -36,6 +36,8 @@ output='A:\OUT.TXT'
 case $c_how in
 console) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
+# DOS stops a write to the console at a Ctrl-S in cooked mode.
+ctrl_s) output="" ;;
 esac
 
 # run: one boot. The DOS clock runs on from the pinned time, so the case's
@@ -59,6 +61,12 @@ run() {
 		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
 	esac
 	set -- -drive "$drive_b"
+	# A machine with one floppy drive: B: is A:'s drive, and the file is
+	# on A:'s disk.
+	if [ "$c_how" = one_floppy ]; then
+		set --
+		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
+	fi
 	if [ "$c_how" = read_error ]; then
 		# The file moves to C:, and the sector that holds the start of its
 		# line 113 fails every read.
@@ -76,9 +84,13 @@ run() {
 	esac
 	rm -f "$work/serial.out"
 	{
-		printf 'B:\r\n'
+		[ "$c_how" = one_floppy ] || printf 'B:\r\n'
 		[ "$c_how" = ctrl_c ] && printf 'BREAK ON\r\n'
-		printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
+		if [ -n "$output" ]; then
+			printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
+		else
+			printf '%s%s\r\n' "$program" "$command_line"
+		fi
 		status_ladder 'A:\RC.TXT'
 	} | freedos_boot "$clock" "$@" -serial "file:$work/serial.out" || exit 1
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
@@ -90,6 +102,8 @@ run() {
 	rm -f "$file"
 	if [ "$c_how" = read_error ]; then
 		mcopy -n -i "$work/C.IMG@@1M" ::PCBOARD.DAT "$file"
+	elif [ "$c_how" = one_floppy ]; then
+		mcopy -n -i "$work/A.IMG" "$on_b" "$file"
 	else
 		mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"
 	fi
