@@ -21,9 +21,9 @@ bool critical_error_came();
 // which commits a file's buffers to the disk.
 bool dos_commits_files();
 
-// Puts the layer's INT 24h handler in place: a critical error is answered
-// with Fail (Ignore on DOS 2, which has no Fail), so that the call returns
-// instead of asking the console, and recorded. The start-up has already
+// Puts the layer's INT 24h handler in place: a critical error is recorded
+// and answered with Ignore, which DOS takes as Fail where it allows no
+// Ignore, so that the call returns instead of asking the console. The start-up has already
 // put in the INT 23h handler, which ignores a Ctrl-C or Ctrl-Break, so that
 // a run cannot be broken between its report and its write, and a first
 // INT 24h handler that records nothing. DOS restores the caller's handlers

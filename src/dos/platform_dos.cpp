@@ -7,9 +7,6 @@
 
 extern "C" {
 volatile unsigned char critical_error_happened;
-// Read by the INT 24h handler through CS, which holds the program's one
-// segment whatever DS is when DOS calls it.
-unsigned char critical_error_answers_fail;
 }
 static bool commits_files;
 
@@ -31,25 +28,21 @@ dos_commits_files()
     return commits_files;
 }
 
-// DOS calls INT 24h with the allowed answers in AH (from DOS 3.1: bit 3
-// Fail, bit 5 Ignore) and takes the answer in AL: 0 Ignore, 3 Fail. Ignore
-// on DOS 2, or where Fail is not allowed, makes DOS go on as if the sector
-// had been read or written; the flag makes the layer count that call as
-// failed all the same. Both handlers are 16-bit code that returns with a
-// 16-bit IRET.
+// DOS calls INT 24h and takes the answer in AL. Ignore (0) makes DOS go on
+// as if the sector had been read or written, and the record makes the
+// layer count that call as failed all the same; where DOS does not allow
+// Ignore (from DOS 3.1, for its own tables), it takes Fail instead. The
+// record is written through CS, which holds the program's one segment
+// whatever DS is when DOS calls the handler. Both handlers are 16-bit code
+// that returns with a 16-bit IRET.
 asm(R"(
     .text
     .code16
     .globl critical_error_handler
 critical_error_handler:
     movb $1, %cs:critical_error_happened
-    movb $3, %al
-    testb $1, %cs:critical_error_answers_fail
-    jz 1f
-    testb $0x08, %ah
-    jnz 2f
-1:  movb $0, %al
-2:  iret
+    movb $0, %al
+    iret
     .globl break_handler
 break_handler:
     iret
@@ -65,8 +58,6 @@ install_handlers()
     (void)int21(&version);
     const int major = version.ax & 0xff;
     const int minor = version.ax >> 8;
-    critical_error_answers_fail =
-        major > 3 || (major == 3 && minor >= 10) ? 1 : 0;
     commits_files = major > 3 || (major == 3 && minor >= 30);
     // 25h takes the handler's address in DS:DX; DS is the program's segment.
     dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};

@@ -133,15 +133,11 @@ processor_is_386:
     calll exit
     .code16
 # Until .bss is cleared and the memory known to hold it, a handler may
-# write no memory: this one answers Fail where DOS allows it (AH bit 3,
-# from DOS 3.1 on; 0 before) and Ignore where not, and records nothing, as
-# the refusals that it serves write nothing anyway.
+# write no memory: this one answers Ignore, as the layer's does, and
+# records nothing, as the refusals that it serves write nothing anyway.
 start_critical_error_handler:
-    movb $3, %al
-    testb $0x08, %ah
-    jnz 1f
     movb $0, %al
-1:  iret
+    iret
 no_386:
     movw $no_386_message, %dx
     movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_386) R"(, %bl

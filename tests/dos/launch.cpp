@@ -29,7 +29,9 @@
 //            Retry and Ignore: Fail makes the call fail with error 83,
 //            Ignore makes it return as done without doing it;
 //   CALLS    after the program, write "calls N M" to standard output: the
-//            counts of its calls that FAIL and CRIT count.
+//            counts of its calls that FAIL and CRIT count;
+//   MODE     after the program, write "mode raw" or "mode cooked" to
+//            standard output, a device, as DOS now has it.
 // Ends with 100 plus DOS's error code when the program cannot be started.
 #include <cstdlib>
 #include <cstring>
@@ -449,6 +451,7 @@ main()
     int line_length = rest;
     int tail_count = -1;
     bool with_cmdline = false, hooked = false, counting_calls = false;
+    bool telling_mode = false;
     exec_block block = {};
     const unsigned short segment = code_segment();
     for (char *action = actions; *action != '\0';) {
@@ -495,6 +498,8 @@ main()
             fail_at = static_cast<unsigned short>(wanted), hooked = true;
         } else if (starts_with(action, "CRIT:")) {
             critical_at = static_cast<unsigned short>(wanted), hooked = true;
+        } else if (starts_with(action, "MODE")) {
+            telling_mode = true;
         } else if (starts_with(action, "CALLS")) {
             counting_calls = hooked = true;
         } else {
@@ -544,6 +549,12 @@ main()
         write_text(" ");
         write_number(disk_calls_seen);
         write_text("\r\n");
+    }
+    if (telling_mode) {
+        dos_registers information = {0x4400, 1, 0, 0};
+        (void)int21(&information);
+        write_text((information.dx & 0x20) != 0 ? "mode raw\r\n"
+                                                : "mode cooked\r\n");
     }
     dos_registers status = {0x4d00, 0, 0, 0};
     (void)int21(&status);

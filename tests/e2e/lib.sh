@@ -266,6 +266,8 @@ dos_command() {
 	# The NUL open that fills closed handle 1 fails, as in a full table.
 	table_full) action=CLOSE1+FAIL:3 ;;
 	old_dos_full) action=VER:3.0+FILL:1 ;;
+	protected_dos_3) action=VER:3.0 ;;
+	device_mode) action=MODE ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

@@ -34,7 +34,7 @@ command_line=$(dos_arguments "$shown")
 program=$(dos_command 'A:\')
 output='A:\OUT.TXT'
 case $c_how in
-console) output=AUX ;;
+console | device_mode) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
 # DOS stops a write to the console at a Ctrl-S in cooked mode.
 ctrl_s) output="" ;;
@@ -55,7 +55,7 @@ run() {
 	fi
 	drive_b="if=floppy,index=1,format=raw,file=$work/B.IMG"
 	case $c_how in
-	write_protected) drive_b="$drive_b,readonly=on" ;;
+	write_protected | protected_dos_3) drive_b="$drive_b,readonly=on" ;;
 	failing_writes)
 		printf '[inject-error]\nevent = "pwritev"\nerrno = "5"\n' >"$work/fail.conf"
 		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
@@ -96,7 +96,7 @@ run() {
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
-	console) cp "$work/serial.out" "$work/out" ;;
+	console | device_mode) cp "$work/serial.out" "$work/out" ;;
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
