@@ -25,6 +25,21 @@ calls=$(sed -n 's/^\([a-z_0-9]*\)(.*/\1/p' "$work/trace" | awk '{ print $1, ++se
 first_own=$(grep -n '^fcntl(0, F_GETFD)' "$work/trace" | sed -n '1s/:.*//p')
 [ -n "$first_own" ] || { echo "FAIL: no call of prepare_process in the trace"; exit 1; }
 
+# A status is true of the disk only once what the run wrote is committed:
+# the report (standard output is a file here) before the file is touched,
+# and the file's seven bytes before the run ends.
+committed_after_write() { # DESCRIPTOR
+	awk -v fd="$1" '
+		index($0, "write(" fd ",") == 1 { pending = 1 }
+		index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { pending = 0; synced = 1 }
+		END { exit !(synced && !pending) }' "$work/trace"
+}
+committed_after_write 1 || { echo "FAIL: the report is not committed after its write"; exit 1; }
+committed_after_write 3 || { echo "FAIL: the file is not committed after its write"; exit 1; }
+[ "$(grep -n '^fdatasync(1)' "$work/trace" | sed -n '1s/:.*//p')" -lt \
+	"$(grep -n '^write(3,' "$work/trace" | sed -n '1s/:.*//p')" ] ||
+	{ echo "FAIL: the file is written before the report is committed"; exit 1; }
+
 event_line=$(head -n 113 "$sample" | tail -n 1)
 field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
 
