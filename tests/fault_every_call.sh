@@ -34,10 +34,13 @@ committed_after_write() { # DESCRIPTOR
 		index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { pending = 0; synced = 1 }
 		END { exit !(synced && !pending) }' "$work/trace"
 }
+# The file's descriptor: the lowest free one, which the caller decides.
+fd=$(sed -n 's/^openat(.*"P\.DAT", .*) *= \([0-9][0-9]*\)$/\1/p' "$work/trace")
+[ -n "$fd" ] || { echo "FAIL: the trace shows no open of the file"; exit 1; }
 committed_after_write 1 || { echo "FAIL: the report is not committed after its write"; exit 1; }
-committed_after_write 3 || { echo "FAIL: the file is not committed after its write"; exit 1; }
+committed_after_write "$fd" || { echo "FAIL: the file is not committed after its write"; exit 1; }
 [ "$(grep -n '^fdatasync(1)' "$work/trace" | sed -n '1s/:.*//p')" -lt \
-	"$(grep -n '^write(3,' "$work/trace" | sed -n '1s/:.*//p')" ] ||
+	"$(grep -n "^write($fd," "$work/trace" | sed -n '1s/:.*//p')" ] ||
 	{ echo "FAIL: the file is written before the report is committed"; exit 1; }
 
 event_line=$(head -n 113 "$sample" | tail -n 1)
@@ -98,7 +101,7 @@ check() {
 	# The file's own write and commit: a failure there is status 5.
 	case $1:$3 in
 	write:error=* | fdatasync:error=*)
-		if grep -q "^$1(3," "$work/trace.$1.$2" 2>/dev/null; then
+		if grep -q "^$1($fd," "$work/trace.$1.$2" 2>/dev/null; then
 			[ "$status" -eq 5 ] && [ "$file" = old ] ||
 				problem="a failed $1 of the file gave status $status, the file $file"
 		fi
