@@ -46,14 +46,20 @@ committed_after_write "$fd" || { echo "FAIL: the file is not committed after its
 event_line=$(head -n 113 "$sample" | tail -n 1)
 field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
 
-runs=0 failures=0 index=0 before_main=""
+runs=0 failures=0 index=0 before_main="" closed_output=no
 outcomes=""
 # check CALL ORDINAL HOW: one run with HOW injected at that call.
 check() {
 	cp "$sample" "$work/P.DAT"
 	# The shell that waits says "Killed" of a killed run; its stderr goes.
+	: >"$work/out"
 	(
-		cd "$work" && strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
+		cd "$work" || exit
+		if [ "$closed_output" = yes ]; then
+			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >&- 2>err
+		else
+			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
+		fi
 		echo $? >status
 	) 2>/dev/null
 	status=$(cat "$work/status")
@@ -74,13 +80,15 @@ check() {
 	fi
 	case $status in
 	0)
-		next=$(sed -n 's/^Next Scheduled Event: //p' "$work/out")
 		[ "$file" = new ] || problem="status 0 with the file $file"
-		got=$(dd if="$work/P.DAT" bs=1 skip="$field_at" count=5 2>/dev/null)
-		[ -z "$problem" ] && [ "$got" != "$next" ] &&
-			problem="status 0, reported $next, the file holds $got"
-		grep -q "^PCBoard Current Event Time: $(printf '%s' "$event_line" | tr -d '\r')" "$work/out" ||
-			problem="status 0 without the whole report"
+		if [ "$closed_output" = no ]; then
+			next=$(sed -n 's/^Next Scheduled Event: //p' "$work/out")
+			got=$(dd if="$work/P.DAT" bs=1 skip="$field_at" count=5 2>/dev/null)
+			[ -z "$problem" ] && [ "$got" != "$next" ] &&
+				problem="status 0, reported $next, the file holds $got"
+			grep -q "^PCBoard Current Event Time: $(printf '%s' "$event_line" | tr -d '\r')" "$work/out" ||
+				problem="status 0 without the whole report"
+		fi
 		;;
 	[1-6])
 		[ "$file" = old ] || problem="status $status with the file $file"
@@ -142,6 +150,19 @@ echo "$calls" | {
 		check "$name" "$ordinal" signal=KILL
 	done
 	echo "fault_every_call: $index calls, $((first_own - 1)) before main; $runs runs, $failures failed"
+	# With standard output closed, the run fills it before the file is
+	# opened; each of its own opens fails in turn, as where /dev/null is
+	# missing or the descriptors are used up.
+	closed_output=yes
+	runs_before=$runs failures_before=$failures
+	(cd "$work" && strace -qq -o trace.closed "$tool" P.DAT 90 >&-)
+	own_opens=$(awk '/^fcntl\(0, F_GETFD\)/ { own = 1 } /^openat\(/ { n++; if (own) print n }' "$work/trace.closed")
+	for ordinal in $own_opens; do
+		for fault in error=ENOENT error=EMFILE; do
+			check openat "$ordinal" "$fault"
+		done
+	done
+	echo "with standard output closed: $(echo $own_opens | wc -w) opens, $((runs - runs_before)) runs, $((failures - failures_before)) failed"
 	echo "before main, ended by the loader or a signal:$before_main"
 	echo "statuses:$(printf '%s\n' $outcomes | sort -n | uniq -c | awk '{ printf " %s×%s", $2, $1 }')"
 	[ "$failures" -eq 0 ]

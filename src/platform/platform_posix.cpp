@@ -6,15 +6,25 @@
 
 #include "platform.h"
 
+#ifdef O_PATH
+enum { PLACE_HOLDER_FLAGS = O_PATH };
+#else
+enum { PLACE_HOLDER_FLAGS = O_RDONLY | O_DIRECTORY };
+#endif
+
 void
 prepare_process()
 {
     // open takes the lowest free descriptor, so a closed 0, 1 or 2 is
-    // filled in order with the null device.
+    // filled in order with the null device. Where that cannot be opened (a
+    // root without /dev), the root directory holds the place, opened as a
+    // path alone, which needs no permission and takes no write: the report
+    // then fails before the file is touched. Where not even that opens,
+    // the descriptors are used up, and the file cannot open either.
     for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
         if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF &&
             open("/dev/null", O_RDWR) == -1)
-            _exit(127);
+            (void)open("/", PLACE_HOLDER_FLAGS);
     (void)signal(SIGXFSZ, SIG_IGN);
 }
 
