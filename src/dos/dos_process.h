@@ -23,11 +23,11 @@ bool dos_commits_files();
 
 // Puts the layer's INT 24h handler in place: a critical error is recorded
 // and answered with Ignore, which DOS takes as Fail where it allows no
-// Ignore, so that the call returns instead of asking the console. The start-up has already
-// put in the INT 23h handler, which ignores a Ctrl-C or Ctrl-Break, so that
-// a run cannot be broken between its report and its write, and a first
-// INT 24h handler that records nothing. DOS restores the caller's handlers
-// from the PSP at exit.
+// Ignore, so that the call returns instead of asking the console. The
+// start-up has already put in the INT 23h handler, which ignores a Ctrl-C
+// or Ctrl-Break, so that a run cannot be broken between its report and its
+// write, and a first INT 24h handler that records nothing. DOS restores the
+// caller's handlers from the PSP at exit.
 void install_handlers();
 
 // Copies the value of the environment variable name into value (size

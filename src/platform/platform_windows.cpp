@@ -38,8 +38,10 @@ commit_stream(FILE *stream)
     if (!is_regular_file(stream))
         return true;
     const intptr_t handle = _get_osfhandle(_fileno(stream));
-    return handle != -1 &&
-           FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+    // The C runtime hands its handles out as integers; this is the way back.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto *const file = reinterpret_cast<HANDLE>(handle);
+    return handle != -1 && FlushFileBuffers(file) != 0;
 }
 
 // As on other platforms, one thread: no lock per byte.
