@@ -1,9 +1,9 @@
 #!/bin/sh
-# The README and the manual state TOLVADAR.COM's size and the memory it
+# The README, the manual and the DOS users' page state TOLVADAR.COM's size and the memory it
 # needs; this holds them to what the build made, so that a change to the
 # program cannot leave them behind.
-# Usage: check_documented_sizes.sh ELF COM README MANUAL
-elf=$1 com=$2 readme=$3 manual=$4
+# Usage: check_documented_sizes.sh ELF COM README MANUAL DOS_PAGE
+elf=$1 com=$2 readme=$3 manual=$4 dos_page=$5
 with_commas() { printf '%s' "$1" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta'; }
 needed=$(nm "$elf" | awk '$3 == "memory_needed" { print $1 }')
 [ -n "$needed" ] || { echo "FAIL: no memory_needed in $elf"; exit 2; }
@@ -17,4 +17,8 @@ want() { # FILE TEXT
 want "$readme" "$(with_commas "$image") bytes"
 want "$readme" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16)))"
 want "$manual" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
+# The DOS users' page breaks its lines where it must.
+tr '\n' ' ' <"$dos_page" | tr -s ' ' >"${TMPDIR:-/tmp}/dos_page.$$"
+want "${TMPDIR:-/tmp}/dos_page.$$" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
+rm -f "${TMPDIR:-/tmp}/dos_page.$$"
 exit $fail
