@@ -102,9 +102,8 @@ put_conversion(put_function put, void *context, char conversion,
 {
     switch (conversion) {
     case 'd': {
-        const long long value = longs >= 2   ? va_arg(*arguments, long long)
-                                : longs == 1 ? va_arg(*arguments, long)
-                                             : va_arg(*arguments, int);
+        const long long value =
+            longs >= 2 ? va_arg(*arguments, long long) : va_arg(*arguments, int);
         put_decimal(put, context, value, layout, total);
         return true;
     }
@@ -199,10 +198,6 @@ scan_text(const char *text, const char *format,
     int stored = 0;
     const char *in = text;
     for (const char *p = format; *p != '\0'; ++p) {
-        if (is_space(*p)) {
-            in = skip_space(in);
-            continue;
-        }
         const bool conversion = *p == '%';
         if (conversion) {
             ++p;

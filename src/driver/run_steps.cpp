@@ -69,17 +69,21 @@ load_event_line(FILE *stream, char *line_buffer, const char *path)
     switch (read_event_line(stream, line_buffer, &line_number)) {
     case EVENT_LINE_FOUND:
         return;
-    case EVENT_LINE_READ_ERROR:
-        fail(STATUS_BAD_FILE, "\nUnable to Read %s\n", path);
     case EVENT_LINE_MISSING:
-        fail(STATUS_BAD_FILE, "\n%s Ends Before Line 113\n", path);
+        fail(STATUS_BAD_FILE, "\n%s Ends Before Line %d\n", path,
+             EVENT_LINE_NUMBER);
     case EVENT_LINE_TOO_LONG:
         fail(STATUS_BAD_FILE, "\nLine %d of %s Is Too Long\n", line_number,
              path);
     case EVENT_LINE_NO_EVENT_TIME:
         fail(STATUS_BAD_FILE,
-             "\nLine 113 of %s Does Not End in an Event Time HH:MM\n", path);
+             "\nLine %d of %s Does Not End in an Event Time HH:MM\n",
+             EVENT_LINE_NUMBER, path);
+    case EVENT_LINE_READ_ERROR:
+        break;
     }
+    // A read error, and a status that no case names, leave a file that
+    // could not be read.
     fail(STATUS_BAD_FILE, "\nUnable to Read %s\n", path);
 }
 

@@ -37,12 +37,6 @@ skip_if_listed() {
 	[ -z "$reason" ] || { echo "SKIP: $reason"; exit 0; }
 }
 
-# case_names: every case's name, one a line.
-case_names() {
-	awk -F'|' '/^#/ || NF < 8 { next } { gsub(/^[ \t]+|[ \t]+$/, "", $1); print $1 }' \
-		"$E2E_DIR/cases.txt"
-}
-
 # substitute TEXT TOKEN VALUE: TEXT with every TOKEN replaced by VALUE.
 substitute() {
 	text=$1 result=""
@@ -202,6 +196,14 @@ run_case_files() {
 	done
 }
 
+# show_difference WANT GOT: the lines that differ, each byte that is not
+# printable escaped (\r, \032) and each line's end marked with $.
+show_difference() {
+	sed -n 'l 0' "$1" >"$work/want.escaped"
+	sed -n 'l 0' "$2" >"$work/got.escaped" 2>/dev/null || : >"$work/got.escaped"
+	diff -u "$work/want.escaped" "$work/got.escaped" | tail -n +3
+}
+
 # check_case PLATFORM: compares the run's $status, $work/out (unless the
 # case's output is -) and $work/err, and the file at $file, with what the
 # case wants; the path was given as $shown and the console writes LF as
@@ -216,8 +218,7 @@ check_case() {
 			expected_output "$shown" >"$work/want"
 		fi
 		cmp -s "$work/want" "$work/out" || {
-			echo "standard output differs; want:"; od -c "$work/want"
-			echo "got:"; od -c "$work/out"; ok=0
+			echo "standard output differs (- want, + got):"; show_difference "$work/want" "$work/out"; ok=0
 		}
 	fi
 	[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
@@ -227,10 +228,14 @@ check_case() {
 			[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
 		esac ;;
 	=)
-		cmp "$work/before" "$file" || { echo "the file changed"; ok=0; } ;;
+		cmp -s "$work/before" "$file" || {
+			echo "the file changed (- before, + after):"; show_difference "$work/before" "$file"; ok=0
+		} ;;
 	*)
 		make_file "$c_after" "$work/want.dat" || exit 2
-		cmp "$work/want.dat" "$file" || { echo "the file is not as it must be"; od -c "$file" | tail -n 5; ok=0; } ;;
+		cmp -s "$work/want.dat" "$file" || {
+			echo "the file is not as it must be (- want, + got):"; show_difference "$work/want.dat" "$file"; ok=0
+		} ;;
 	esac
 	[ $ok -eq 1 ] || { echo "FAIL: $name on $1"; exit 1; }
 	echo "$name on $1: as expected"
