@@ -1,7 +1,7 @@
 // The DOS layer's pure functions, built for the host and held against the
 // host's C library: every format and scan the tool uses, the command tail
-// and where it is whole,
-// the 64-bit division helpers and the calendar behind time and localtime.
+// and where it is whole, the 64-bit division helpers and the calendar
+// behind time and localtime.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -1,13 +1,7 @@
 // dos_process.h: what the DOS layer does for the process as a whole: the
-// statuses of the start-up's own refusals, the critical-error and break
-// answers, and the environment.
+// critical-error and break answers, the commit it can use, and the
+// environment.
 #pragma once
-
-// The start-up refuses to run, before anything is opened, on a processor
-// older than the 386 and in a memory block too small for the program.
-// Macros, as the start-up's assembly spells them out.
-#define DOS_STATUS_NO_386 7
-#define DOS_STATUS_NO_MEMORY 8 // DOS's own code for insufficient memory
 
 // The layer's INT 24h handler records each critical error DOS meets (a
 // write-protected disk, a sector that cannot be read or written, a drive

@@ -7,7 +7,8 @@
 
 #include "command_tail.h"
 #include "dos_process.h"
-#include "version.h"
+#include "banner.h"
+#include "exit_status.h"
 
 // The start-up's statuses as the assembly's immediates.
 #define DOS_STATUS_TEXT(status) DOS_STATUS_QUOTED(status)
@@ -140,11 +141,11 @@ start_critical_error_handler:
     iret
 no_386:
     movw $no_386_message, %dx
-    movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_386) R"(, %bl
+    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_386) R"(, %bl
     jmp refuse
 short_of_memory:
     movw $short_of_memory_message, %dx
-    movb $)" DOS_STATUS_TEXT(DOS_STATUS_NO_MEMORY) R"(, %bl
+    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_MEMORY) R"(, %bl
 refuse:
     movb $0x09, %ah
     int $0x21
@@ -152,9 +153,9 @@ refuse:
     movb $0x4c, %ah
     int $0x21
 no_386_message:
-    .ascii "Tolvadar v)" TOLVADAR_VERSION R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n$"
+    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n$"
 short_of_memory_message:
-    .ascii "Tolvadar v)" TOLVADAR_VERSION R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n$"
+    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n$"
     .code16gcc
 )");
 // clang-format on

@@ -4,7 +4,7 @@
 #include "event_line.h"
 #include "platform.h"
 #include "run_steps.h"
-#include "version.h"
+#include "banner.h"
 
 int
 main(int argc, char **argv)
@@ -13,7 +13,7 @@ main(int argc, char **argv)
     static char waiting[CLOCK_STRING_SIZE];
     static char current[CLOCK_STRING_SIZE];
     prepare_process();
-    printf("Tolvadar v" TOLVADAR_VERSION "\n");
+    printf(TOLVADAR_BANNER "\n");
     if (argc != 3)
         print_usage(); // ends with STATUS_USAGE
     const char *path = argv[1];

@@ -5,15 +5,7 @@
 
 #include <cstdio>
 
-enum exit_status {
-    STATUS_OK = 0,
-    STATUS_USAGE = 1,
-    STATUS_CANNOT_OPEN = 2,
-    STATUS_BAD_MINUTES = 3,
-    STATUS_BAD_FILE = 4,
-    STATUS_CANNOT_WRITE = 5,
-    STATUS_NO_CLOCK = 6
-};
+#include "exit_status.h"
 
 enum { MAX_MINUTES = 1440 }; // one day; 1440 itself is accepted
 enum { MINUTES_TEXT_MAX = 4 };

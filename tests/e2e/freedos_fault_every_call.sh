@@ -31,7 +31,7 @@ one_run() {
 	printf 'COPY /B B:\\PCBOARD.DAT A:\\FILE%d.DAT >NUL\r\n' "$2"
 }
 
-one_run CALLS 0 | freedos_boot 2024-03-05T14:20:00 -drive "$drive_b" || exit 1
+one_run CALLS 0 | freedos_boot "${E2E_DATE}T14:20:00" -drive "$drive_b" || exit 1
 counts=$(mtype -i "$work/A.IMG" ::OUT0.TXT | tr -d '\r' | sed -n 's/^calls //p')
 calls=${counts% *} disk_calls=${counts#* }
 [ -n "$calls" ] && [ "$calls" -gt 0 ] && [ "$disk_calls" -gt 0 ] ||
@@ -48,7 +48,7 @@ i=1
 for action in $actions; do
 	one_run "$action" $i
 	i=$((i + 1))
-done | freedos_boot 2024-03-05T14:20:00 -drive "$drive_b" || exit 1
+done | freedos_boot "${E2E_DATE}T14:20:00" -drive "$drive_b" || exit 1
 
 mtype -i "$work/A.IMG" ::RC.TXT | tr -d '\r' >"$work/statuses"
 [ "$(wc -l <"$work/statuses")" -eq "$(echo $actions | wc -w)" ] ||

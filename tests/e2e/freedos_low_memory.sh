@@ -30,7 +30,7 @@ for n in $sizes; do
 	status_ladder 'A:\RC.TXT'
 	printf 'COPY /B B:\\PCBOARD.DAT A:\\FILE%d.DAT >NUL\r\n' $i
 	i=$((i + 1))
-done | freedos_boot 2024-03-05T14:20:00 \
+done | freedos_boot "${E2E_DATE}T14:20:00" \
 	-drive "if=floppy,index=1,format=raw,file=$work/B.IMG" || exit 1
 
 mtype -i "$work/A.IMG" ::RC.TXT | tr -d '\r' >"$work/statuses"

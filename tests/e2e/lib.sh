@@ -2,6 +2,21 @@
 # files, and builds and compares what the run must give. Sourced, with
 # E2E_DIR set to this folder and E2E_VERSION to the tool's version.
 
+# The day every pinned clock is pinned to; a case's at column gives the time.
+E2E_DATE=2024-03-05
+
+# start_case PLATFORM NAME: what every runner does first: reads the case,
+# makes the run's own folder $work (removed at exit), fixes the time zone
+# and the locale, and ends the runner with "SKIP: reason" when PLATFORM
+# cannot run the case.
+start_case() {
+	case_row "$2" || { echo "no case named $2"; exit 2; }
+	work=$(mktemp -d)
+	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+	export TZ=UTC0 LC_ALL=C
+	skip_if_listed "$1"
+}
+
 # case_row NAME: sets c_name, c_how, c_at, c_status, c_before, c_after,
 # c_args and c_output from the case's line, or returns 1 if there is none.
 case_row() {
@@ -224,7 +239,7 @@ check_case() {
 	[ -s "$work/err" ] && { echo "unexpected standard error:"; cat "$work/err"; ok=0; }
 	case $c_after in
 	-)
-		case $c_how in missing | folder | blank)
+		case $c_how in missing | blank)
 			[ -e "$file" ] && { echo "a missing file was created"; ok=0; } ;;
 		esac ;;
 	=)

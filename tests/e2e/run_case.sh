@@ -10,12 +10,7 @@ platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 run_under=${RUN_UNDER:-}
-case_row "$name" || { echo "no case named $name"; exit 2; }
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-export TZ=UTC0 LC_ALL=C
-
-skip_if_listed "$platform"
+start_case "$platform" "$name"
 case $platform in
 windows-*) console=crlf ;;
 *) console=lf ;;
@@ -43,7 +38,7 @@ esac
 # $status, standard output in $work/out and standard error in $work/err.
 with_clock() { # COMMAND...: runs it with the case's clock, frozen
 	case $c_at in
-	[0-9]*) faketime -f "2024-03-05 $c_at" "$@" ;;
+	[0-9]*) faketime -f "$E2E_DATE $c_at" "$@" ;;
 	*) "$@" ;;
 	esac
 }
@@ -53,10 +48,10 @@ run() {
 	zone)
 		# Given without -f, faketime reads the time in its own zone, UTC,
 		# and starts the clock there; the tool then sees it in its own.
-		faketime "2024-03-05 $c_at" env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		faketime "$E2E_DATE $c_at" env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	unknown_zone)
 		# A zone name that is not installed: glibc takes it as UTC.
-		faketime "2024-03-05 $c_at" env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		faketime "$E2E_DATE $c_at" env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	read_only)
 		chmod a-w "$file"
 		if [ "$(id -u)" -eq 0 ]; then

@@ -9,13 +9,9 @@
 tool=$1 launch=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
-case_row "$name" || { echo "no case named $name"; exit 2; }
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-# DOSBox sets the DOS clock from the host's local time when it starts.
-export TZ=UTC0 LC_ALL=C SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-
-skip_if_listed dos
+start_case dos "$name"
+# DOSBox sets the DOS clock from the host's local time (TZ) when it starts.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 console=crlf
 # The batch file runs in C:\, so a bare name is a file there.
@@ -88,7 +84,7 @@ run() {
 	case $c_at in
 	[0-9]*)
 		[ -n "$libfaketime" ] || { echo "libfaketime is missing"; exit 2; }
-		LD_PRELOAD=$libfaketime FAKETIME="@2024-03-05 ${c_at%:*}:00" "$@" >"$work/dosbox.log" 2>&1 ;;
+		LD_PRELOAD=$libfaketime FAKETIME="@$E2E_DATE ${c_at%:*}:00" "$@" >"$work/dosbox.log" 2>&1 ;;
 	*) "$@" >"$work/dosbox.log" 2>&1 ;;
 	esac
 	[ "$c_how" = read_only ] && chmod u+w "$file"

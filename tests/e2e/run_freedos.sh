@@ -13,12 +13,7 @@ tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/freedos.sh"
-case_row "$name" || { echo "no case named $name"; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TZ=UTC0 LC_ALL=C
-
-skip_if_listed freedos
+start_case freedos "$name"
 
 console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
@@ -78,9 +73,9 @@ run() {
 		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"
 	fi
 	case $c_at in
-	[0-9]*) clock="2024-03-05T${c_at%:*}:00" ;;
+	[0-9]*) clock="${E2E_DATE}T${c_at%:*}:00" ;;
 	now) clock=utc ;;
-	*) clock=2024-03-05T12:00:00 ;;
+	*) clock=${E2E_DATE}T12:00:00 ;;
 	esac
 	rm -f "$work/serial.out"
 	{
