@@ -102,8 +102,8 @@ put_conversion(put_function put, void *context, char conversion,
 {
     switch (conversion) {
     case 'd': {
-        const long long value =
-            longs >= 2 ? va_arg(*arguments, long long) : va_arg(*arguments, int);
+        const long long value = longs >= 2 ? va_arg(*arguments, long long)
+                                           : va_arg(*arguments, int);
         put_decimal(put, context, value, layout, total);
         return true;
     }

@@ -5,9 +5,9 @@
 // 8086 instructions may run.
 #include <cstdlib>
 
+#include "banner.h"
 #include "command_tail.h"
 #include "dos_process.h"
-#include "banner.h"
 #include "exit_status.h"
 
 // The start-up's statuses as the assembly's immediates.

@@ -1,10 +1,10 @@
 #include <cstdio>
 
+#include "banner.h"
 #include "clock_string.h"
 #include "event_line.h"
 #include "platform.h"
 #include "run_steps.h"
-#include "banner.h"
 
 int
 main(int argc, char **argv)
