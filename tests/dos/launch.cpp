@@ -100,14 +100,11 @@ starts_with(const char *text, const char *prefix)
     return true;
 }
 
+// The layer's exit, which the launcher links, ends it with DOS's 4Ch.
 [[noreturn]] void
 finish(int status)
 {
-    dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0,
-                       0, 0};
-    (void)int21(&r);
-    for (;;) {
-    }
+    exit(status);
 }
 
 // Leaves exactly `paragraphs` free in the largest free block, by taking the

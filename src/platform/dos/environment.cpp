@@ -1,7 +1,7 @@
 // The environment block, which DOS keeps in a segment of its own (the word
 // at 2Ch of the PSP): "NAME=value" strings, each ending in a NUL, and an
 // empty one after the last.
-#include "dos_process.h"
+#include "environment.h"
 
 extern "C" const unsigned short psp_environment_segment;
 

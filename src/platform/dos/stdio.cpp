@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dos_process.h"
 #include "format.h"
-#include "int21.h"
+#include "handlers.h"
+#include "services.h"
 #include "stdio_dos.h"
 
 enum { BUFFER_SIZE = 512 };
@@ -37,25 +37,15 @@ start_stdio()
     standard_output.text_mode = true;
 }
 
-// One INT 21h call on a stream's handle: failed when DOS says so, and also
-// when a critical error came up during it, which DOS 2, or a DOS that could
-// not take Fail for the answer, reports as a success with a short count or
-// with bytes that never reached the disk.
-static bool
-handle_call(dos_registers *r)
-{
-    forget_critical_error();
-    const bool failed = int21(r);
-    return failed || critical_error_came();
-}
-
 bool
 is_device(FILE *stream)
 {
     if (stream->kind == NOT_KNOWN) {
-        dos_registers r = {0x4400, stream->handle, 0, 0};
-        stream->kind =
-            handle_call(&r) || (r.dx & 0x80) != 0 ? DEVICE : DISK_FILE;
+        unsigned short information = 0;
+        stream->kind = !dos_device_information(stream->handle, &information) ||
+                               (information & 0x80) != 0
+                           ? DEVICE
+                           : DISK_FILE;
     }
     return stream->kind == DEVICE;
 }
@@ -68,26 +58,24 @@ is_device(FILE *stream)
 static bool
 write_to_device(FILE *stream)
 {
-    dos_registers information = {0x4400, stream->handle, 0, 0};
-    if (handle_call(&information))
+    unsigned short mode = 0;
+    if (!dos_device_information(stream->handle, &mode))
         return false;
-    const unsigned short mode = information.dx & 0xff;
-    dos_registers raw = {0x4401, stream->handle, 0,
-                         static_cast<unsigned short>(mode | 0x20)};
-    if (handle_call(&raw))
+    if (!dos_set_device_information(stream->handle,
+                                    static_cast<unsigned short>(mode | 0x20)))
         return false;
     bool failed = false;
     int done = 0;
     while (!failed && done < stream->count) {
-        dos_registers r = {0x4000, stream->handle,
-                           static_cast<unsigned short>(stream->count - done),
-                           offset_of(stream->buffer + done)};
+        unsigned short written = 0;
         // A raw device that takes nothing takes nothing more on a retry.
-        failed = handle_call(&r) || r.ax == 0;
-        done += r.ax;
+        failed = !dos_write(stream->handle, stream->buffer + done,
+                            static_cast<unsigned short>(stream->count - done),
+                            &written) ||
+                 written == 0;
+        done += written;
     }
-    dos_registers back = {0x4401, stream->handle, 0, mode};
-    return !handle_call(&back) && !failed;
+    return dos_set_device_information(stream->handle, mode) && !failed;
 }
 
 // Writes the buffered bytes out; a file that takes fewer than all of them
@@ -101,10 +89,11 @@ write_out(FILE *stream)
     if (is_device(stream)) {
         failed = !write_to_device(stream);
     } else {
-        dos_registers r = {0x4000, stream->handle,
-                           static_cast<unsigned short>(stream->count),
-                           offset_of(stream->buffer)};
-        failed = handle_call(&r) || r.ax != stream->count;
+        unsigned short written = 0;
+        failed =
+            !dos_write(stream->handle, stream->buffer,
+                       static_cast<unsigned short>(stream->count), &written) ||
+            written != stream->count;
     }
     if (!failed)
         stream->buffer_start += stream->count;
@@ -129,7 +118,7 @@ commit(FILE *stream)
     stream->uncommitted = false;
     if (dos_commits_files()) {
         dos_registers r = {0x6800, stream->handle, 0, 0};
-        return !handle_call(&r);
+        return dos_call(&r);
     }
     // 0Dh sets no carry of its own: the flag it returns with is the
     // caller's, and only the record tells.
@@ -178,7 +167,7 @@ needs_a_disk_swap(const char *path)
         drive = static_cast<unsigned short>((current.ax & 0xff) + 1);
     }
     dos_registers map = {0x440e, drive, 0, 0};
-    if (handle_call(&map))
+    if (!dos_call(&map))
         return false;
     const unsigned short owner = map.ax & 0xff;
     return owner != 0 && owner != drive;
@@ -193,20 +182,18 @@ fopen(const char *path, const char *mode)
         return nullptr;
     if (host_file.in_use || needs_a_disk_swap(path))
         return nullptr;
-    // 3Dh opens an existing file only; access code 2 is read and write.
-    dos_registers r = {0x3d02, 0, 0, offset_of(path)};
-    if (handle_call(&r))
+    unsigned short handle = 0;
+    if (!dos_open(path, &handle))
         return nullptr;
     // A standard handle that was closed and could not be filled with NUL
     // (DOS's file table full) would make the file receive console text.
-    if (r.ax <= 2) {
-        dos_registers close = {0x3e00, r.ax, 0, 0};
-        (void)handle_call(&close);
+    if (handle <= 2) {
+        (void)dos_close(handle);
         return nullptr;
     }
     dos_stream *stream = &host_file;
     *stream = dos_stream{};
-    stream->handle = r.ax;
+    stream->handle = handle;
     stream->in_use = true;
     return stream;
 }
@@ -223,7 +210,7 @@ getc(FILE *stream)
         stream->count = stream->next = 0;
         dos_registers r = {0x3f00, stream->handle, BUFFER_SIZE,
                            offset_of(stream->buffer)};
-        if (handle_call(&r)) {
+        if (!dos_call(&r)) {
             stream->error = true;
             return EOF;
         }
@@ -253,7 +240,7 @@ fseek(FILE *stream, long offset, int whence)
     dos_registers r = {0x4200, stream->handle,
                        static_cast<unsigned short>(position >> 16),
                        static_cast<unsigned short>(position & 0xffff)};
-    if (handle_call(&r)) {
+    if (!dos_call(&r)) {
         stream->error = true;
         return -1;
     }
@@ -340,8 +327,7 @@ int
 fclose(FILE *stream)
 {
     const bool flushed = fflush(stream) == 0;
-    dos_registers r = {0x3e00, stream->handle, 0, 0};
-    const bool closed = !handle_call(&r);
+    const bool closed = dos_close(stream->handle);
     stream->in_use = false;
     return flushed && closed ? 0 : EOF;
 }

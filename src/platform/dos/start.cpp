@@ -7,26 +7,29 @@
 
 #include "banner.h"
 #include "command_tail.h"
-#include "dos_process.h"
+#include "environment.h"
 #include "exit_status.h"
+#include "stdio_dos.h"
 
 // The start-up's statuses as the assembly's immediates.
 #define DOS_STATUS_TEXT(status) DOS_STATUS_QUOTED(status)
 #define DOS_STATUS_QUOTED(status) #status
 
-extern "C" {
-extern const char psp_tail_length;
-extern const char psp_tail[COMMAND_TAIL_MAX];
-int tolvadar_argc;
-char *tolvadar_argv[ARGUMENTS_MAX + 2];
+extern "C" const char psp_tail_length;
+extern "C" const char psp_tail[COMMAND_TAIL_MAX];
 
-void
-split_arguments()
+// The tool's own main, called by its symbol, as a C library's start-up
+// calls it: C++ lets no function of the program call main by its name.
+extern "C" int program_main(int argc, char **argv) __asm__("main");
+
+// Splits the command line into argv (ARGUMENTS_MAX + 2 entries); returns
+// argc. A tail too long for the PSP is whole only in CMDLINE, where MS-DOS
+// 7 and 4DOS put the line that they had to cut.
+static int
+split_arguments(char **argv)
 {
     static char command_line[COMMAND_LINE_MAX];
     const int psp_length = static_cast<unsigned char>(psp_tail_length);
-    // A tail too long for the PSP is whole only in CMDLINE, where MS-DOS 7
-    // and 4DOS put the line that they had to cut.
     int line_length = -1;
     if (psp_length > COMMAND_TAIL_WHOLE_MAX)
         line_length =
@@ -37,14 +40,22 @@ split_arguments()
         line_length, &tail);
     // The program's name alone makes the driver refuse the run with its
     // usage text, which is what a tail that was cut must get.
-    tolvadar_argv[0] = const_cast<char *>("TOLVADAR");
-    tolvadar_argc = 1;
-    if (length >= 0) {
-        static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
-        tolvadar_argc = split_command_tail(tail, length, "TOLVADAR", storage,
-                                           tolvadar_argv);
-    }
+    argv[0] = const_cast<char *>("TOLVADAR");
+    if (length < 0)
+        return 1;
+    static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+    return split_command_tail(tail, length, "TOLVADAR", storage, argv);
 }
+
+// Where the start-up's assembly hands over, once .bss is clear and the
+// stack in place: the C++ side of the start, then main, then exit.
+extern "C" [[noreturn]] void
+start_program()
+{
+    static char *argv[ARGUMENTS_MAX + 2];
+    start_stdio();
+    const int argc = split_arguments(argv);
+    exit(program_main(argc, argv));
 }
 
 // DOS sets SP to the top of the block it gave the program, which may be far
@@ -125,20 +136,8 @@ processor_is_386:
     rep stosb
     .code16gcc
     movzwl %sp, %esp
-    calll start_stdio
-    calll split_arguments
-    pushl $tolvadar_argv
-    pushl tolvadar_argc
-    calll main
-    pushl %eax
-    calll exit
+    calll start_program
     .code16
-# Until .bss is cleared and the memory known to hold it, a handler may
-# write no memory: this one answers Ignore, as the layer's does, and
-# records nothing, as the refusals that it serves write nothing anyway.
-start_critical_error_handler:
-    movb $0, %al
-    iret
 no_386:
     movw $no_386_message, %dx
     movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_386) R"(, %bl

@@ -1,9 +1,6 @@
-#include <cstdlib>
+#include "handlers.h"
 
-#include "dos_process.h"
 #include "int21.h"
-#include "platform.h"
-#include "stdio_dos.h"
 
 extern "C" {
 volatile unsigned char critical_error_happened;
@@ -33,7 +30,7 @@ dos_commits_files()
 // layer count that call as failed all the same; where DOS does not allow
 // Ignore (from DOS 3.1, for its own tables), it takes Fail instead. The
 // record is written through CS, which holds the program's one segment
-// whatever DS is when DOS calls the handler. Both handlers are 16-bit code
+// whatever DS is when DOS calls the handler. The handlers are 16-bit code
 // that returns with a 16-bit IRET.
 asm(R"(
     .text
@@ -45,6 +42,13 @@ critical_error_handler:
     iret
     .globl break_handler
 break_handler:
+    iret
+# Until .bss is cleared and the memory known to hold it, a handler may
+# write no memory: this one answers Ignore, as the layer's does, and
+# records nothing, as the refusals that it serves write nothing anyway.
+    .globl start_critical_error_handler
+start_critical_error_handler:
+    movb $0, %al
     iret
     .code16gcc
 )");
@@ -62,44 +66,4 @@ install_handlers()
     // 25h takes the handler's address in DS:DX; DS is the program's segment.
     dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};
     (void)int21(&critical);
-}
-
-// A caller may start the program with one of the standard handles closed;
-// the host file would then be opened on it and receive the report. Open
-// takes the lowest free handle, so NUL fills the closed ones in order.
-// Where DOS has no room for NUL, the layer's fopen refuses the handle that
-// the file would get, and the run ends as for a file that cannot be opened.
-void
-prepare_process()
-{
-    install_handlers();
-    for (unsigned short handle = 0; handle <= 2; ++handle) {
-        dos_registers r = {0x4400, handle, 0, 0};
-        if (!int21(&r))
-            continue;
-        static const char null_device[] = "NUL";
-        dos_registers open = {0x3d02, 0, 0, offset_of(null_device)};
-        if (int21(&open))
-            return;
-    }
-}
-
-// DOS has no FIFOs or pipes to open by name; its devices are the rest.
-bool
-is_regular_file(FILE *stream)
-{
-    return !is_device(stream);
-}
-
-// The layer's fflush commits a file to the disk already.
-bool
-commit_stream(FILE *stream)
-{
-    return fflush(stream) == 0;
-}
-
-int
-next_byte(FILE *stream)
-{
-    return getc(stream);
 }

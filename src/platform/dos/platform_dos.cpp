@@ -1,0 +1,45 @@
+// The platform's part of a run on DOS, over the layer's stdio, its DOS
+// services and its handlers.
+#include "handlers.h"
+#include "platform.h"
+#include "services.h"
+#include "stdio_dos.h"
+
+// A caller may start the program with one of the standard handles closed;
+// the host file would then be opened on it and receive the report. Open
+// takes the lowest free handle, so NUL fills the closed ones in order.
+// Where DOS has no room for NUL, the layer's fopen refuses the handle that
+// the file would get, and the run ends as for a file that cannot be opened.
+void
+prepare_process()
+{
+    install_handlers();
+    for (unsigned short handle = 0; handle <= 2; ++handle) {
+        unsigned short information = 0;
+        if (dos_device_information(handle, &information))
+            continue;
+        unsigned short null_handle = 0;
+        if (!dos_open("NUL", &null_handle))
+            return;
+    }
+}
+
+// DOS has no FIFOs or pipes to open by name; its devices are the rest.
+bool
+is_regular_file(FILE *stream)
+{
+    return !is_device(stream);
+}
+
+// The layer's fflush commits a file to the disk already.
+bool
+commit_stream(FILE *stream)
+{
+    return fflush(stream) == 0;
+}
+
+int
+next_byte(FILE *stream)
+{
+    return getc(stream);
+}
