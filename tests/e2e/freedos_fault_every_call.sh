@@ -12,9 +12,7 @@ tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/freedos.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+make_work
 
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2

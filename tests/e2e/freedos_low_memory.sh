@@ -12,9 +12,7 @@ tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/freedos.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+make_work
 
 sizes="100 400 600 640 680 720 760 800 840 880 900 905 910 915 920 925 930 935
 940 945 950 960 1000 1100 1200 4000"

@@ -11,10 +11,16 @@ E2E_DATE=2024-03-05
 # cannot run the case.
 start_case() {
 	case_row "$2" || { echo "no case named $2"; exit 2; }
+	make_work
+	skip_if_listed "$1"
+}
+
+# make_work: the run's own folder $work, removed at exit, and the time zone
+# and the locale fixed.
+make_work() {
 	work=$(mktemp -d)
 	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 	export TZ=UTC0 LC_ALL=C
-	skip_if_listed "$1"
 }
 
 # case_row NAME: sets c_name, c_how, c_at, c_status, c_before, c_after,
