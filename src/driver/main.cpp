@@ -13,6 +13,7 @@ main(int argc, char **argv)
     static char waiting[CLOCK_STRING_SIZE];
     static char current[CLOCK_STRING_SIZE];
     prepare_process();
+    const bool zone_loaded = load_time_zone(); // before the file is open
     printf(TOLVADAR_BANNER "\n");
     if (argc != 3)
         print_usage(); // ends with STATUS_USAGE
@@ -21,7 +22,7 @@ main(int argc, char **argv)
     if (host_file == nullptr)
         fail(STATUS_CANNOT_OPEN, "\nUnable to Open %s\n", path);
     parse_minutes_argument(argv[2], waiting); // ends with STATUS_BAD_MINUTES
-    read_current_time(current);               // ends with STATUS_NO_CLOCK
+    read_current_time(current, zone_loaded);  // ends with STATUS_NO_CLOCK
     load_event_line(host_file, line_buffer, path); // ends with STATUS_BAD_FILE
     add_clock_strings(waiting, current); // waiting now holds the next event
     current[SHORT_CLOCK_LENGTH] = '\0';

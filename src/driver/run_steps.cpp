@@ -56,9 +56,9 @@ parse_minutes_argument(const char *text, char *waiting)
 }
 
 void
-read_current_time(char *current)
+read_current_time(char *current, bool zone_loaded)
 {
-    if (!current_clock_string(current))
+    if (!zone_loaded || !current_clock_string(current))
         fail(STATUS_NO_CLOCK, "%s", "\nUnable to Read the Current Time\n");
 }
 

@@ -27,8 +27,10 @@ bool read_minutes(const char *text, int *minutes);
 void parse_minutes_argument(const char *text, char *waiting);
 
 // Writes the current local time into current (a clock string buffer); ends
-// with STATUS_NO_CLOCK if the clock cannot be read.
-void read_current_time(char *current);
+// with STATUS_NO_CLOCK if the clock cannot be read, or if the time zone
+// could not be loaded (zone_loaded false), which would make it another
+// zone's time.
+void read_current_time(char *current, bool zone_loaded);
 
 // Reads up to the event line of stream into line_buffer (LINE_BUFFER_SIZE
 // bytes); ends with STATUS_BAD_FILE, naming path, if it is not there.

@@ -7,7 +7,7 @@
 FILE *
 open_host_file(const char *path)
 {
-    FILE *stream = fopen(path, "rb+");
+    FILE *stream = open_update_stream(path);
     // A FIFO, a pipe or a device would block, vanish as it is read, or read
     // as empty; only a file on disk has a line 113 to rewrite in place.
     if (stream != nullptr && !is_regular_file(stream)) {

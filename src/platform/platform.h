@@ -14,10 +14,22 @@ void prepare_process();
 // or a directory.
 bool is_regular_file(FILE *stream);
 
+// Loads the local time zone now, before the host file can take the last
+// free descriptor that reading the zone's file needs. Returns false, having
+// read nothing, when the zone names something that is not a file (a FIFO, a
+// device, a socket), which the C library would wait on or read forever.
+bool load_time_zone();
+
+// Opens the existing file at path for binary read and update, as
+// fopen(path, "rb+") does; path is the argument as the command line gave
+// it.
+FILE *open_update_stream(const char *path);
+
 // Flushes stream and, when it is a file on disk, waits until the disk holds
 // its bytes: a status decided after it is true of the disk, not of the
 // system's cache, which may yet fail to write them back. Returns false when
-// the flush or the commit fails.
+// the flush or the commit fails, and when any earlier write of the stream
+// failed: a line-buffered stream has already sent, or dropped, each line.
 bool commit_stream(FILE *stream);
 
 // The next byte of stream, as getc gives it.

@@ -24,6 +24,19 @@ prepare_process()
     }
 }
 
+// DOS keeps local time and has no time zone to load.
+bool
+load_time_zone()
+{
+    return true;
+}
+
+FILE *
+open_update_stream(const char *path)
+{
+    return fopen(path, "rb+");
+}
+
 // DOS has no FIFOs or pipes to open by name; its devices are the rest.
 bool
 is_regular_file(FILE *stream)
@@ -35,7 +48,7 @@ is_regular_file(FILE *stream)
 bool
 commit_stream(FILE *stream)
 {
-    return fflush(stream) == 0;
+    return fflush(stream) == 0 && ferror(stream) == 0;
 }
 
 int

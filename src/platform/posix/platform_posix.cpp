@@ -1,5 +1,8 @@
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +31,51 @@ prepare_process()
     (void)signal(SIGXFSZ, SIG_IGN);
 }
 
+// The zone file as glibc finds it: TZ unset is /etc/localtime; an empty TZ
+// is UTC, read from no file; a leading ':' is dropped; a relative name is
+// looked up under TZDIR or the zone folder. A name that is no file there is
+// read as a POSIX zone rule, which needs no file either.
+static bool
+zone_file_is_safe()
+{
+    const char *zone = getenv("TZ"); // NOLINT(concurrency-mt-unsafe)
+    if (zone == nullptr)
+        zone = "/etc/localtime";
+    if (*zone == ':')
+        ++zone;
+    if (*zone == '\0')
+        return true;
+    char path[4096];
+    const char *folder = getenv("TZDIR"); // NOLINT(concurrency-mt-unsafe)
+    if (folder == nullptr || *folder == '\0')
+        folder = "/usr/share/zoneinfo";
+    const int length = *zone == '/'
+                           ? snprintf(path, sizeof path, "%s", zone)
+                           : snprintf(path, sizeof path, "%s/%s", folder, zone);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path)
+        return true; // too long for any file, so glibc reads none
+    struct stat status {
+    };
+    // A folder, like a missing name, makes glibc fall back to UTC at once.
+    return stat(path, &status) != 0 || S_ISREG(status.st_mode) ||
+           S_ISDIR(status.st_mode);
+}
+
+bool
+load_time_zone()
+{
+    if (!zone_file_is_safe())
+        return false;
+    tzset();
+    return true;
+}
+
+FILE *
+open_update_stream(const char *path)
+{
+    return fopen(path, "rb+");
+}
+
 bool
 is_regular_file(FILE *stream)
 {
@@ -42,7 +90,7 @@ is_regular_file(FILE *stream)
 bool
 commit_stream(FILE *stream)
 {
-    if (fflush(stream) != 0)
+    if (fflush(stream) != 0 || ferror(stream) != 0)
         return false;
     return !is_regular_file(stream) || fdatasync(fileno(stream)) == 0;
 }

@@ -19,6 +19,21 @@ prepare_process()
     (void)SetErrorMode(previous | flags);
 }
 
+// The C runtime's zone comes from TZ alone, or from Windows' own setting:
+// no file to wait on.
+bool
+load_time_zone()
+{
+    _tzset();
+    return true;
+}
+
+FILE *
+open_update_stream(const char *path)
+{
+    return fopen(path, "rb+");
+}
+
 bool
 is_regular_file(FILE *stream)
 {
@@ -33,7 +48,7 @@ is_regular_file(FILE *stream)
 bool
 commit_stream(FILE *stream)
 {
-    if (fflush(stream) != 0)
+    if (fflush(stream) != 0 || ferror(stream) != 0)
         return false;
     if (!is_regular_file(stream))
         return true;
