@@ -42,6 +42,7 @@ start_case() {
 make_work() {
 	work=$(mktemp -d)
 	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+	trap 'exit 1' HUP INT TERM
 	export TZ=UTC0 LC_ALL=C
 }
 
