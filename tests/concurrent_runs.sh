@@ -38,7 +38,7 @@ fail=0
 i=0
 while [ $i -lt $copies ]; do
 	[ "$(cat "$work/status.$i" 2>/dev/null)" = 0 ] ||
-		{ echo "FAIL: run $i ended with status $(cat "$work/status.$i" 2>/dev/null)"; fail=1; }
+		{ echo "FAIL: run $i ended with status $(cat "$work/status.$i" 2>/dev/null):"; cat "$work/out.$i"; fail=1; }
 	i=$((i + 1))
 done
 failed_runs=$(grep -L -E '^PCBoard Current Event Time: [0-9]{2}:[0-9]{2}.$' "$work"/out.* | wc -l)

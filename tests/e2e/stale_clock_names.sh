@@ -2,7 +2,8 @@
 # Runs pinned-clock cases while libfaketime's shared-memory names for the
 # next process ids are already taken, as a killed run or an exec leaves
 # them: the cases must pass all the same. Only the names made here are
-# removed again.
+# removed again. It must run alone (CTest's RUN_SERIAL): a live run given
+# one of these ids after it had made its semaphore would fail.
 # Usage: stale_clock_names.sh SURROUND TOOL SAMPLE VERSION CASE...
 surround=$1 tool=$2 sample=$3 version=$4
 shift 4
@@ -12,7 +13,9 @@ trap 'exit 1' HUP INT TERM
 next=$(sh -c 'echo $$')
 pid=$next
 while [ $pid -lt $((next + 200)) ]; do
-	for name in /dev/shm/faketime_shm_$pid /dev/shm/sem.faketime_sem_$pid; do
+	# Both names, as a run that exec'd or was killed leaves them; the
+	# semaphore first, as libfaketime makes them.
+	for name in /dev/shm/sem.faketime_sem_$pid /dev/shm/faketime_shm_$pid; do
 		[ -e "$name" ] || { : >"$name" && echo "$name" >>"$made"; }
 	done
 	pid=$((pid + 1))
