@@ -55,6 +55,17 @@ committed_after_write "$fd" "$file_opened" "$file_closed" ||
 
 event_line=$(head -n 113 "$sample" | tail -n 1)
 field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
+# The old field as strace shows a write of it.
+old_field="$(dd if="$sample" bs=1 skip="$field_at" count=5 2>/dev/null)\\r\\n"
+# restored_and_committed: whether the run just made wrote the old field
+# back after its injected failure, and committed it.
+restored_and_committed() {
+	OLD_FIELD=$old_field awk -v fd="$fd" '
+		/INJECTED/ { failed = 1; next }
+		failed && index($0, "write(" fd ", \"" ENVIRON["OLD_FIELD"] "\", 7)") == 1 && $NF == "7" { restored = 1; next }
+		restored && index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { committed = 1 }
+		END { exit !committed }' "$work/trace.run"
+}
 
 runs=0 failures=0 index=0 before_main="" closed_output=no
 outcomes=""
@@ -66,9 +77,9 @@ check() {
 	(
 		cd "$work" || exit
 		if [ "$closed_output" = yes ]; then
-			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >&- 2>err
+			strace -qq -o trace.run -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >&- 2>err
 		else
-			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
+			strace -qq -o trace.run -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
 		fi
 		echo $? >status
 	) 2>/dev/null
@@ -123,6 +134,11 @@ check() {
 			grep -q "^$1($fd[,)]" "$work/trace.$1.$2" 2>/dev/null; then
 			[ "$status" -eq 5 ] && [ "$file" = old ] ||
 				problem="a failed $1 of the file gave status $status, the file $file"
+			# The old time goes back as the new one went, committed: else
+			# the disk may yet keep a part of the new time, which a write
+			# cut short or a failed write-back left there.
+			[ -n "$problem" ] || restored_and_committed ||
+				problem="after a failed $1 of the file the old time was not written back and committed"
 		fi
 		;;
 	esac
