@@ -35,7 +35,7 @@ struct memory_file {
     // a write that reaches it is cut short there, one that starts at it
     // fails.
     size_t limit = std::string::npos;
-    int reads = 0;
+    int reads = 0; // read calls made, for FAIL_SEEK_AFTER_READ_BACK
 };
 
 ssize_t
