@@ -54,15 +54,17 @@ TEST(load_time_zone, refuses_only_a_zone_that_names_no_file)
         const char *zone, *folder; // nullptr: unset
         bool loaded;
     } const cases[] = {
-        {nullptr, nullptr, true},             // /etc/localtime or none
-        {"", nullptr, true},                  // UTC, from no file
-        {"UTC0", nullptr, true},              // a rule, no such file
-        {":/dev/zero", nullptr, false},       // a device
-        {"zero", "/dev", false},              // a device found through TZDIR
-        {"/dev/null", nullptr, false},        // without the colon too
-        {fifo.c_str(), nullptr, false},       // a FIFO, absolute
-        {"fifo", folder, false},              // a FIFO through TZDIR
-        {"Zone", folder, true},               // a file through TZDIR
+        {nullptr, nullptr, true},       // /etc/localtime or none
+        {"", nullptr, true},            // UTC, from no file
+        {"UTC0", nullptr, true},        // a rule, no such file
+        {":/dev/zero", nullptr, false}, // a device
+        {"zero", "/dev", false},        // a device found through TZDIR
+        {"/dev/null", nullptr, false},  // without the colon too
+        {fifo.c_str(), nullptr, false}, // a FIFO, absolute
+        {"fifo", folder, false},        // a FIFO through TZDIR
+        {"Zone", folder, true},         // a file through TZDIR
+        {"zero", "", true}, // an empty TZDIR is unset: no "zero" there
+        {"../../../dev/zero", "", false},     // relative to the zone folder
         {folder, nullptr, true},              // a folder: glibc's UTC
         {long_name.c_str(), nullptr, true},   // no path that long exists
         {":Nowhere/Atlantis", nullptr, true}, // not installed: UTC
