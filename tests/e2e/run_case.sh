@@ -102,7 +102,8 @@ run() {
 		# A Windows caller's standard output: a handle that allows
 		# reading alone, or none at all, given by the launcher.
 		case $c_how in read_only_handle) output=read_only ;; *) output=none ;; esac
-		(cd "$work" && $run_under "$LAUNCHER" $output "Z:$(printf '%s' "$tool" | tr / '\\')" "$@") \
+		program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
+		(cd "$work" && $run_under "$LAUNCHER" $output "Z:$(printf '%s' "$program" | tr / '\\')" "$@") \
 			>"$work/out" 2>"$work/err" ;;
 	*)
 		with_clock $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
