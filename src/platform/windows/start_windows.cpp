@@ -5,8 +5,6 @@
 // -municode, the runtime starts at wmain with the UTF-16 arguments instead,
 // and wmain hands each to the driver's main as UTF-8, which keeps every
 // letter, in storage of its own.
-#include <cstdlib>
-
 #include "utf8.h"
 
 #define LABEL_TEXT(prefix) #prefix
