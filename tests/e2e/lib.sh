@@ -301,6 +301,7 @@ dos_command() {
 	short_memory_ctrl_s) action=KEEP:800+CTRLS ;;
 	short_memory_ctrl_c) action=KEEP:800+CTRLC ;;
 	short_memory_critical) action=KEEP:800+CRIT:1 ;;
+	short_memory_mode) action=KEEP:800+MODE ;;
 	commit_fails) action=NOCOMMIT ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac

@@ -31,7 +31,7 @@ command_line=$(dos_arguments "$shown")
 program=$(dos_command 'A:\')
 output='A:\OUT.TXT'
 case $c_how in
-console | device_mode | no_serial) output=AUX ;;
+console | device_mode | short_memory_mode | no_serial) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
 # DOS stops a write to the console at a Ctrl-S in cooked mode.
 ctrl_s | short_memory_ctrl_s) output="" ;;
@@ -100,7 +100,7 @@ run() {
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
-	console | device_mode) cp "$work/serial.out" "$work/out" ;;
+	console | device_mode | short_memory_mode) cp "$work/serial.out" "$work/out" ;;
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
