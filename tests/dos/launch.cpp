@@ -439,6 +439,18 @@ peek_word(unsigned short segment, unsigned short offset)
         peek(segment, static_cast<unsigned short>(offset + 1)) << 8);
 }
 
+// Points interrupt vector number at segment:offset (INT 21h 25h, which
+// takes the address in DS:DX).
+void
+set_vector(unsigned char number, unsigned short offset, unsigned short segment)
+{
+    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<unsigned short>(0x2500 | number)),
+                   "d"(offset), "r"(segment)
+                 : "memory");
+}
+
 // SUBST D: A:\SUB, done as SUBST does it: in DOS's current directory
 // structure (CDS), whose far address is at 16h of DOS's list of lists
 // (INT 21h 52h, ES:BX), D:'s entry becomes a copy of A:'s with A:\SUB for
@@ -635,6 +647,12 @@ main()
         block.environment =
             static_cast<unsigned short>(segment + offset_of(environment) / 16);
     }
+    // The launcher's start-up put its own break and critical-error handlers
+    // in the vector table, where the program would find them; it gets the
+    // caller's instead, kept at 0Eh and 12h of the launcher's PSP, as it
+    // would when started by the shell itself.
+    set_vector(0x23, peek_word(segment, 0x0e), peek_word(segment, 0x10));
+    set_vector(0x24, peek_word(segment, 0x12), peek_word(segment, 0x14));
     if (hooked)
         hook_dos(true);
 
