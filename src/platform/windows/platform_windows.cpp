@@ -1,5 +1,6 @@
 #include <io.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <windows.h>
 
 #include "platform.h"
