@@ -39,7 +39,9 @@
 //            counts of its calls that FAIL and CRIT count;
 //   MODE     after the program, write "mode raw" or "mode cooked" to
 //            standard output, a device, as DOS now has it.
-// Ends with 100 plus DOS's error code when the program cannot be started.
+// The program gets the caller's break and critical-error handlers, which the
+// launcher's start-up, the tool's own, replaced in the vector table. Ends
+// with 100 plus DOS's error code when the program cannot be started.
 #include <cstdlib>
 #include <cstring>
 

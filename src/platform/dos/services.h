@@ -86,8 +86,7 @@ dos_drive_owner(unsigned short drive, unsigned short *owner)
 }
 
 // 60h (DOS 3.0 and later): path's full name as DOS resolves it, with the
-// drive behind a SUBST or JOIN letter, into name, TRUE_NAME_SIZE bytes. It
-// reads no disk.
+// drive behind a SUBST or JOIN letter, into name, TRUE_NAME_SIZE bytes.
 enum { TRUE_NAME_SIZE = 128 };
 inline bool
 dos_true_name(const char *path, char *name)
