@@ -14,8 +14,10 @@ E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/freedos.sh"
 make_work
 
-sizes="100 400 600 640 680 720 760 800 840 880 900 905 910 915 920 925 930 935
-940 945 950 960 1000 1100 1200 4000"
+# Finest around the 961 paragraphs that the program needs, as the
+# documents say and dos.sizes_in_the_documents holds.
+sizes="100 400 600 680 760 840 900 930 945 955 958 959 960 961 962 965 970 1000
+1100 1200 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2
