@@ -64,7 +64,7 @@ TEST(load_time_zone, refuses_only_a_zone_that_names_no_file)
         {"fifo", folder, false},        // a FIFO through TZDIR
         {"Zone", folder, true},         // a file through TZDIR
         {"zero", "", true}, // an empty TZDIR is unset: no "zero" there
-        {"../../../dev/zero", "", false},     // relative to the zone folder
+        {"../../dev/zero", folder, false},    // relative to the zone folder
         {folder, nullptr, true},              // a folder: glibc's UTC
         {long_name.c_str(), nullptr, true},   // no path that long exists
         {":Nowhere/Atlantis", nullptr, true}, // not installed: UTC
