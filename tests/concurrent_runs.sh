@@ -7,7 +7,15 @@
 tool=$1 sample=$2 copies=${3:-50}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
 export TZ=UTC0 LC_ALL=C
+# libfaketime itself, preloaded into each run: the faketime wrapper exits
+# when another run left its shared-memory names behind.
+fake=""
+for library in /usr/lib/*/faketime/libfaketime.so.1; do
+	[ -e "$library" ] && fake=$library
+done
+[ -n "$fake" ] || { echo "FAIL: libfaketime is missing"; exit 1; }
 cp "$sample" "$work/shared.dat"
 offset=$(head -n 113 "$sample" | wc -c)
 offset=$((offset - 7))
@@ -18,7 +26,8 @@ while [ $i -lt $copies ]; do
 	at=$(printf '%02d:%02d:00' $hour $minute)
 	printf '%02d:%02d\r\n' $hour $minute >>"$work/written"
 	{
-		faketime "2024-03-05 $at" "$tool" "$work/shared.dat" '' >"$work/out.$i" 2>&1
+		LD_PRELOAD=$fake FAKETIME_FMT=%s FAKETIME=$(date -u -d "2024-03-05 $at" +%s) \
+			"$tool" "$work/shared.dat" '' >"$work/out.$i" 2>&1
 		echo $? >"$work/status.$i"
 	} &
 	i=$((i + 1))
@@ -29,7 +38,7 @@ fail=0
 i=0
 while [ $i -lt $copies ]; do
 	[ "$(cat "$work/status.$i" 2>/dev/null)" = 0 ] ||
-		{ echo "FAIL: run $i ended with status $(cat "$work/status.$i" 2>/dev/null)"; fail=1; }
+		{ echo "FAIL: run $i ended with status $(cat "$work/status.$i" 2>/dev/null):"; cat "$work/out.$i"; fail=1; }
 	i=$((i + 1))
 done
 failed_runs=$(grep -L -E '^PCBoard Current Event Time: [0-9]{2}:[0-9]{2}.$' "$work"/out.* | wc -l)

@@ -268,6 +268,22 @@ TEST(split_command_tail, holds_the_most_arguments_a_tail_can_have)
     EXPECT_EQ(nullptr, argv[argc]);
 }
 
+// A tail from CMDLINE can be longer than the PSP's, with room for more
+// arguments than argv has entries: the first ARGUMENTS_MAX are kept.
+TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
+{
+    char tail[COMMAND_LINE_MAX];
+    for (int i = 0; i < COMMAND_LINE_MAX; ++i)
+        tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
+    char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+    char *argv[ARGUMENTS_MAX + 2];
+    const int argc =
+        split_command_tail(tail, COMMAND_LINE_MAX, "TOLVADAR", storage, argv);
+    ASSERT_EQ(ARGUMENTS_MAX + 1, argc);
+    EXPECT_STREQ("l", argv[ARGUMENTS_MAX]); // the 64th letter, 'a' + 63 % 26
+    EXPECT_EQ(nullptr, argv[argc]);
+}
+
 TEST(divide_wide, matches_the_compiler_s_division)
 {
     std::mt19937_64 random(1987);

@@ -127,6 +127,18 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
          EVENT_LINE_NO_EVENT_TIME, 0},
         {"line 113 has a dot for a colon", host_file_with("03.00\r\n"),
          EVENT_LINE_NO_EVENT_TIME, 0},
+        // Each digit of the time in turn, with a letter, above '9'.
+        {"line 113 has a letter for its first digit",
+         host_file_with("a3:00\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 has a letter for its second digit",
+         host_file_with("0a:00\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 has a letter for its last digit",
+         host_file_with("03:0a\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+        // Seven bytes or more, so that only the CR can refuse them.
+        {"line 113 has a letter for its CR", host_file_with("03:00x\n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
+        {"line 113 has a blank for its CR", host_file_with("Event 03:00 \n"),
+         EVENT_LINE_NO_EVENT_TIME, 0},
         {"line 113 has a NUL in the time",
          host_file_with(std::string("03:\0"
                                     "0\r\n",

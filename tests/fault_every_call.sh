@@ -27,24 +27,45 @@ first_own=$(grep -n '^fcntl(0, F_GETFD)' "$work/trace" | sed -n '1s/:.*//p')
 
 # A status is true of the disk only once what the run wrote is committed:
 # the report (standard output is a file here) before the file is touched,
-# and the file's seven bytes before the run ends.
-committed_after_write() { # DESCRIPTOR
-	awk -v fd="$1" '
+# and the file's seven bytes before it is closed. A descriptor closed and
+# opened again is another file (a build with coverage counters writes
+# them at the end of the run), so a file's calls are those on its
+# descriptor from its open to its close.
+# The file's descriptor: the lowest free one, which the caller decides.
+fd=$(sed -n 's/^openat(.*"P\.DAT", .*) *= \([0-9][0-9]*\)$/\1/p' "$work/trace")
+[ -n "$fd" ] || { echo "FAIL: the trace shows no open of the file"; exit 1; }
+file_opened=$(grep -n '^openat(.*"P\.DAT", ' "$work/trace" | sed -n '1s/:.*//p')
+file_closed=$(awk -v from="$file_opened" -v call="close($fd)" \
+	'NR > from && index($0, call) == 1 { print NR; exit }' "$work/trace")
+[ -n "$file_closed" ] || { echo "FAIL: the trace shows no close of the file"; exit 1; }
+committed_after_write() { # DESCRIPTOR FIRST-LINE LAST-LINE
+	awk -v fd="$1" -v first="$2" -v last="$3" '
+		NR < first || NR > last { next }
 		index($0, "write(" fd ",") == 1 { pending = 1 }
 		index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { pending = 0; synced = 1 }
 		END { exit !(synced && !pending) }' "$work/trace"
 }
-# The file's descriptor: the lowest free one, which the caller decides.
-fd=$(sed -n 's/^openat(.*"P\.DAT", .*) *= \([0-9][0-9]*\)$/\1/p' "$work/trace")
-[ -n "$fd" ] || { echo "FAIL: the trace shows no open of the file"; exit 1; }
-committed_after_write 1 || { echo "FAIL: the report is not committed after its write"; exit 1; }
-committed_after_write "$fd" || { echo "FAIL: the file is not committed after its write"; exit 1; }
+committed_after_write 1 1 "$(wc -l <"$work/trace")" ||
+	{ echo "FAIL: the report is not committed after its write"; exit 1; }
+committed_after_write "$fd" "$file_opened" "$file_closed" ||
+	{ echo "FAIL: the file is not committed after its write"; exit 1; }
 [ "$(grep -n '^fdatasync(1)' "$work/trace" | sed -n '1s/:.*//p')" -lt \
 	"$(grep -n "^write($fd," "$work/trace" | sed -n '1s/:.*//p')" ] ||
 	{ echo "FAIL: the file is written before the report is committed"; exit 1; }
 
 event_line=$(head -n 113 "$sample" | tail -n 1)
 field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
+# The old field as strace shows a write of it.
+old_field="$(dd if="$sample" bs=1 skip="$field_at" count=5 2>/dev/null)\\r\\n"
+# restored_and_committed: whether the run just made wrote the old field
+# back after its injected failure, and committed it.
+restored_and_committed() {
+	OLD_FIELD=$old_field awk -v fd="$fd" '
+		/INJECTED/ { failed = 1; next }
+		failed && index($0, "write(" fd ", \"" ENVIRON["OLD_FIELD"] "\", 7)") == 1 && $NF == "7" { restored = 1; next }
+		restored && index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { committed = 1 }
+		END { exit !committed }' "$work/trace.run"
+}
 
 runs=0 failures=0 index=0 before_main="" closed_output=no
 outcomes=""
@@ -56,9 +77,9 @@ check() {
 	(
 		cd "$work" || exit
 		if [ "$closed_output" = yes ]; then
-			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >&- 2>err
+			strace -qq -o trace.run -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >&- 2>err
 		else
-			strace -qq -o /dev/null -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
+			strace -qq -o trace.run -e "inject=$1:$3:when=$2" "$tool" P.DAT 90 >out 2>err
 		fi
 		echo $? >status
 	) 2>/dev/null
@@ -109,9 +130,15 @@ check() {
 	# The file's own write and commit: a failure there is status 5.
 	case $1:$3 in
 	write:error=* | fdatasync:error=*)
-		if grep -q "^$1($fd," "$work/trace.$1.$2" 2>/dev/null; then
+		if [ "$index" -gt "$file_opened" ] && [ "$index" -lt "$file_closed" ] &&
+			grep -q "^$1($fd[,)]" "$work/trace.$1.$2" 2>/dev/null; then
 			[ "$status" -eq 5 ] && [ "$file" = old ] ||
 				problem="a failed $1 of the file gave status $status, the file $file"
+			# The old time goes back as the new one went, committed: else
+			# the disk may yet keep a part of the new time, which a write
+			# cut short or a failed write-back left there.
+			[ -n "$problem" ] || restored_and_committed ||
+				problem="after a failed $1 of the file the old time was not written back and committed"
 		fi
 		;;
 	esac
@@ -132,6 +159,11 @@ echo "$calls" | {
 	while read -r name ordinal; do
 		index=$((index + 1))
 		case $name in execve | exit_group) continue ;; esac
+		# After the file's close only the exit is left, which can change
+		# neither the status nor the file; a build with coverage counters
+		# writes them there, and a read failed there would start them
+		# again from this run alone.
+		[ "$index" -le "$file_closed" ] || continue
 		# The file's own calls are known from the clean trace.
 		nth_line "$name" "$ordinal" >"$work/trace.$name.$ordinal"
 		# Each call fails as it can: the memory calls for want of memory,
@@ -149,14 +181,18 @@ echo "$calls" | {
 		done
 		check "$name" "$ordinal" signal=KILL
 	done
-	echo "fault_every_call: $index calls, $((first_own - 1)) before main; $runs runs, $failures failed"
+	echo "fault_every_call: $index calls, $((first_own - 1)) before main, $((index - file_closed)) after the file's close; $runs runs, $failures failed"
 	# With standard output closed, the run fills it before the file is
 	# opened; each of its own opens fails in turn, as where /dev/null is
 	# missing or the descriptors are used up.
 	closed_output=yes
 	runs_before=$runs failures_before=$failures
 	(cd "$work" && strace -qq -o trace.closed "$tool" P.DAT 90 >&-)
-	own_opens=$(awk '/^fcntl\(0, F_GETFD\)/ { own = 1 } /^openat\(/ { n++; if (own) print n }' "$work/trace.closed")
+	own_opens=$(awk '
+		/^fcntl\(0, F_GETFD\)/ { own = 1 }
+		/^openat\(/ { n++; if (own) print n }
+		/^openat\(.*"P\.DAT", / { fd = $NF }
+		fd != "" && index($0, "close(" fd ")") == 1 { exit }' "$work/trace.closed")
 	for ordinal in $own_opens; do
 		for fault in error=ENOENT error=EMFILE; do
 			check openat "$ordinal" "$fault"

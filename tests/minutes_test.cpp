@@ -61,3 +61,12 @@ TEST(parse_minutes_argument, ends_with_status_3_when_invalid)
     EXPECT_EXIT(parse_minutes_argument("1441", waiting),
                 ::testing::ExitedWithCode(3), "");
 }
+
+// A time zone that could not be loaded would make the clock another
+// zone's: the run ends as with no clock at all.
+TEST(read_current_time, ends_with_status_6_without_the_time_zone)
+{
+    char current[CLOCK_STRING_SIZE];
+    EXPECT_EXIT(read_current_time(current, false), ::testing::ExitedWithCode(6),
+                "");
+}

@@ -12,12 +12,20 @@
 #include "clock_string.h"
 #include "event_line.h"
 #include "file_fixture.h"
+#include "platform.h"
 #include "run_steps.h"
 
 namespace
 {
 
-enum fault { NO_FAULT, FAIL_READ, FAIL_SEEK, FAIL_WRITE, FAIL_CLOSE };
+enum fault {
+    NO_FAULT,
+    FAIL_READ,
+    FAIL_SEEK,
+    FAIL_SEEK_AFTER_READ_BACK, // every seek once a second read was made
+    FAIL_WRITE,
+    FAIL_CLOSE
+};
 
 struct memory_file {
     std::string bytes;
@@ -27,7 +35,7 @@ struct memory_file {
     // a write that reaches it is cut short there, one that starts at it
     // fails.
     size_t limit = std::string::npos;
-    bool seeked = false; // a read-side seek comes before any write
+    int reads = 0; // read calls made, for FAIL_SEEK_AFTER_READ_BACK
 };
 
 ssize_t
@@ -36,6 +44,7 @@ memory_read(void *cookie, char *buffer, size_t size)
     auto *file = static_cast<memory_file *>(cookie);
     if (file->failing == FAIL_READ)
         return -1;
+    ++file->reads;
     const size_t left =
         file->bytes.size() - static_cast<size_t>(file->position);
     const size_t count = size < left ? size : left;
@@ -65,7 +74,8 @@ int
 memory_seek(void *cookie, off64_t *offset, int whence)
 {
     auto *file = static_cast<memory_file *>(cookie);
-    if (file->failing == FAIL_SEEK)
+    if (file->failing == FAIL_SEEK ||
+        (file->failing == FAIL_SEEK_AFTER_READ_BACK && file->reads >= 2))
         return -1;
     const off64_t base = whence == SEEK_SET ? 0
                          : whence == SEEK_CUR
@@ -107,14 +117,21 @@ output_of_exit(Statement statement, int want_status)
     return output.contents();
 }
 
-// A memory stream over a well-formed file, read up to its event line.
+// A memory stream over a well-formed file, read up to its event line;
+// an unbuffered one sends each write on at once, as the write is made.
 FILE *
-open_loaded_file(memory_file *file, char *line_buffer, const char *path)
+open_loaded_file(memory_file *file, char *line_buffer, const char *path,
+                 bool unbuffered = false)
 {
     file->bytes = host_file_with("03:00\r\n");
     FILE *stream = open_memory_file(file);
-    if (stream != nullptr)
-        load_event_line(stream, line_buffer, path);
+    if (stream == nullptr)
+        return nullptr;
+    if (unbuffered && setvbuf(stream, nullptr, _IONBF, 0) != 0) {
+        fclose(stream);
+        return nullptr;
+    }
+    load_event_line(stream, line_buffer, path);
     return stream;
 }
 
@@ -139,24 +156,66 @@ TEST(store_event_time, reports_a_failed_seek_or_write_with_status_5)
     }
 }
 
+// A buffered stream sends the seven bytes when it is committed; an
+// unbuffered one while fprintf formats them, so that fprintf itself fails.
 TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
 {
     const std::string original = host_file_with("03:00\r\n");
     const size_t field = lines_before_event().size();
     ASSERT_EQ("03:00\r\n", original.substr(field, 7));
-    for (const size_t room : {0U, 1U, 2U, 4U, 6U}) {
+    for (const bool unbuffered : {false, true}) {
+        for (const size_t room : {0U, 1U, 2U, 4U, 6U}) {
+            memory_file file;
+            char line_buffer[LINE_BUFFER_SIZE];
+            FILE *stream =
+                open_loaded_file(&file, line_buffer, "PCBOARD.DAT", unbuffered);
+            ASSERT_NE(nullptr, stream);
+            file.limit = field + room;
+            const std::string output = output_of_exit(
+                [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); }, 5);
+            EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output)
+                << room << (unbuffered ? " unbuffered" : "");
+            // The death test's child wrote to its own copy; this process
+            // runs the same steps to look at the bytes they leave.
+            EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << room;
+            EXPECT_EQ(original, file.bytes)
+                << "room for " << room << " bytes"
+                << (unbuffered ? ", unbuffered" : "");
+            fclose(stream);
+        }
+    }
+}
+
+// Where the field cannot be read back, or reached again to be written,
+// nothing is written: there is no old time to put back.
+TEST(store_event_time, writes_nothing_where_the_field_cannot_be_had_again)
+{
+    const size_t field = lines_before_event().size();
+    struct {
+        const char *what;
+        fault failing;
+        size_t cut_to; // the file's length after the read; npos: as it was
+    } const cases[] = {
+        {"the file cut short before the field after the read", NO_FAULT, field},
+        {"the file cut short inside the field", NO_FAULT, field + 3},
+        {"the seek to the field refused after the read-back",
+         FAIL_SEEK_AFTER_READ_BACK, std::string::npos},
+    };
+    for (const auto &c : cases) {
         memory_file file;
         char line_buffer[LINE_BUFFER_SIZE];
         FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
         ASSERT_NE(nullptr, stream);
-        file.limit = field + room;
+        if (c.cut_to != std::string::npos)
+            file.bytes.resize(c.cut_to);
+        const std::string before = file.bytes;
+        file.failing = c.failing;
         const std::string output = output_of_exit(
             [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); }, 5);
-        EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output) << room;
-        // The death test's child wrote to its own copy; this process runs
-        // the same steps to look at the bytes they leave.
-        EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << room;
-        EXPECT_EQ(original, file.bytes) << "room for " << room << " bytes";
+        EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output) << c.what;
+        EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << c.what;
+        EXPECT_EQ(before, file.bytes) << c.what;
+        file.failing = NO_FAULT;
         fclose(stream);
     }
 }
@@ -188,6 +247,25 @@ TEST(load_event_line, reports_a_read_error_with_status_4)
         [&] { load_event_line(stream, line_buffer, "PCBOARD.DAT"); }, 4);
     EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output);
     fclose(stream);
+}
+
+// A stream that dropped a write, as a line-buffered one does when a line
+// fails to go out, has nothing left for its flush to fail on: the commit
+// must fail all the same.
+TEST(commit_stream, fails_after_an_earlier_failed_write)
+{
+    for (const bool failed_before : {false, true}) {
+        memory_file file;
+        file.bytes = "03:00\r\n";
+        FILE *stream = open_memory_file(&file);
+        ASSERT_NE(nullptr, stream);
+        file.failing = failed_before ? FAIL_WRITE : NO_FAULT;
+        EXPECT_EQ(7, fprintf(stream, "15:50\r\n"));
+        EXPECT_EQ(failed_before ? EOF : 0, fflush(stream));
+        file.failing = NO_FAULT;
+        EXPECT_NE(failed_before, commit_stream(stream)) << failed_before;
+        fclose(stream);
+    }
 }
 
 #endif // __GLIBC__

@@ -74,6 +74,7 @@ add_clock_strings(char *target, const char *addend)
     (void)snprintf(sum, sizeof sum, "%2lld:%2lld:%2lld.%2lld", sum_hours,
                    sum_minutes, sum_seconds, sum_hundredths);
     int length = 0;
+    // Each field is two wide at least, so no NUL comes before the length.
     for (; length < CLOCK_STRING_LENGTH && sum[length] != '\0'; ++length)
         target[length] = sum[length] == ' ' ? '0' : sum[length];
     target[length] = '\0';

@@ -82,8 +82,8 @@ load_event_line(FILE *stream, char *line_buffer, const char *path)
     case EVENT_LINE_READ_ERROR:
         break;
     }
-    // A read error, and a status that no case names, leave a file that
-    // could not be read.
+    // A read error leaves a file that could not be read; so would a status
+    // that no case names, though read_event_line returns none.
     fail(STATUS_BAD_FILE, "\nUnable to Read %s\n", path);
 }
 

@@ -58,6 +58,7 @@ ends_in_event_time(const char *line, int length)
     if (length < EVENT_FIELD_LENGTH)
         return false;
     const char *field = line + length - EVENT_FIELD_LENGTH;
+    // read_line counts a line only with its LF, so field[6] is always one.
     return is_digit(field[0]) && is_digit(field[1]) && field[2] == ':' &&
            is_digit(field[3]) && is_digit(field[4]) && field[5] == '\r' &&
            field[6] == '\n';
@@ -140,7 +141,9 @@ rewrite_event_line(FILE *stream, const char *short_time)
     // A write that a full disk or a size limit cut short leaves the first
     // bytes of the new time before the old rest. The old time goes back,
     // as far as the disk still takes bytes already there, so that the
-    // field holds one whole time.
+    // field holds one whole time. The failed write left the stream's error
+    // flag set, with which the commit would fail, on Linux and Windows
+    // without asking the disk to keep the old time.
     clearerr(stream);
     (void)write_field_at(stream, field, old_time);
     return false;

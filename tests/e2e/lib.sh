@@ -5,6 +5,28 @@
 # The day every pinned clock is pinned to; a case's at column gives the time.
 E2E_DATE=2024-03-05
 
+# fake_clock_library: libfaketime's preload library, which pins a clock
+# for the process it is preloaded into.
+fake_clock_library() {
+	for library in /usr/lib/*/faketime/libfaketime.so.1; do
+		[ -e "$library" ] && { echo "$library"; return 0; }
+	done
+	echo "libfaketime is missing" >&2
+	return 1
+}
+
+# without_leftovers COMMAND...: runs COMMAND, standard input and all, and
+# returns its status. libfaketime, preloaded into a process that then execs
+# (a shell script such as valgrind's), leaves its shared-memory names under
+# that process's id; they are removed once the process has ended.
+without_leftovers() {
+	{ "$@" <&3 3<&- & } 3<&0
+	pid=$!
+	wait "$pid" && leftover_status=0 || leftover_status=$?
+	rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
+	return $leftover_status
+}
+
 # start_case PLATFORM NAME: what every runner does first: reads the case,
 # makes the run's own folder $work (removed at exit), fixes the time zone
 # and the locale, and ends the runner with "SKIP: reason" when PLATFORM
@@ -20,6 +42,7 @@ start_case() {
 make_work() {
 	work=$(mktemp -d)
 	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+	trap 'exit 1' HUP INT TERM
 	export TZ=UTC0 LC_ALL=C
 }
 
@@ -205,10 +228,10 @@ run_case_files() {
 	tries=0
 	while :; do
 		make_before
-		[ "$c_at" = now ] && now=$(date +%H:%M)
+		[ "$c_at" = now ] && now=$(TZ=${clock_zone:-$TZ} date +%H:%M)
 		run
 		[ "$c_at" = now ] || return 0
-		if [ "$(date +%H:%M)" = "$now" ]; then
+		if [ "$(TZ=${clock_zone:-$TZ} date +%H:%M)" = "$now" ]; then
 			next=$(plus_minutes "$now" "$(case_minutes)")
 			return 0
 		fi

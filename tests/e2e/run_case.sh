@@ -25,6 +25,14 @@ directory) mkdir "$work/PCBOARD.DAT" ;;
 fifo) mkfifo "$file" ;;
 esac
 [ "$c_how" = missing ] && file="$work/MISSING.DAT"
+# A zone of the test's own, made with zic, which the C library has; the
+# runner reads the real clock in it too.
+if [ "$c_how" = few_descriptors ]; then
+	mkdir "$work/zones"
+	printf 'Zone Test/East 5:30 - IST\n' >"$work/zones.src"
+	zic -d "$work/zones" "$work/zones.src" || exit 2
+	clock_zone=":$work/zones/Test/East"
+fi
 shown=$file
 case $platform in
 windows-*) shown="Z:$(printf '%s' "$file" | tr / '\\')" ;;
@@ -36,22 +44,51 @@ esac
 
 # run: one run of the tool as the case's surroundings ask, with status in
 # $status, standard output in $work/out and standard error in $work/err.
-with_clock() { # COMMAND...: runs it with the case's clock, frozen
+# The case's clock is libfaketime's, preloaded into the tool alone; the
+# faketime wrapper would exit when another run left its names behind.
+clock_words() { # the words that put the case's pinned clock before a command
 	case $c_at in
-	[0-9]*) faketime -f "$E2E_DATE $c_at" "$@" ;;
-	*) "$@" ;;
+	[0-9]*) printf 'env LD_PRELOAD=%s FAKETIME_FMT=%%s FAKETIME=%s' \
+		"$(fake_clock_library)" "$(date -u -d "$E2E_DATE $c_at" +%s)" ;;
 	esac
+}
+clocked() { # COMMAND...: COMMAND with the case's clock, frozen
+	without_leftovers $(clock_words) "$@"
+}
+# surrounded HOW COMMAND...: the runner's helper sets standard output or a
+# limit up as HOW asks; what reaches a terminal, socket or pipe is $work/out.
+surrounded() {
+	how=$1
+	shift
+	[ -n "${SURROUND:-}" ] || { echo "SURROUND is not set"; exit 2; }
+	"$SURROUND" "$how" "$work/out" $(clock_words) "$@"
 }
 run() {
 	eval "set -- $(case_arguments "$shown")"
 	case $c_how in
 	zone)
-		# Given without -f, faketime reads the time in its own zone, UTC,
-		# and starts the clock there; the tool then sees it in its own.
-		faketime "$E2E_DATE $c_at" env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		clocked env TZ=XYZ-5:30 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	unknown_zone)
 		# A zone name that is not installed: glibc takes it as UTC.
-		faketime "$E2E_DATE $c_at" env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		clocked env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	zone_fifo)
+		# The C library would wait on the FIFO for a writer.
+		mkfifo "$work/zone"
+		timeout -k 1 10 env TZ=":$work/zone" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	zone_device)
+		# A device that reads forever as zeros, never a zone.
+		env TZ=:/dev/zero $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	few_descriptors)
+		# The file takes the last free descriptor; the zone, a file of the
+		# test's own in the zone's folder, is read through TZDIR.
+		surrounded descriptors:4 env TZDIR="$work/zones" TZ=Test/East $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	terminal | hung_up_terminal | socket | closed_pipe_ignored | closed_pipe_default)
+		surrounded "$c_how" $run_under "$tool" "$@" 2>"$work/err" ;;
+	pipe_output)
+		surrounded pipe $run_under "$tool" "$@" 2>"$work/err" ;;
+	read_only_output)
+		: >"$work/out"
+		surrounded read_only_output $run_under "$tool" "$@" 2>"$work/err" ;;
 	read_only)
 		chmod a-w "$file"
 		if [ "$(id -u)" -eq 0 ]; then
@@ -70,7 +107,8 @@ run() {
 	pipe)
 		cat "$file" | $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	far_clock)
-		faketime -f +70000000000000000 "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		without_leftovers env LD_PRELOAD="$(fake_clock_library)" \
+			FAKETIME=+70000000000000000 "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	size_limit)
 		# The limit, 1024 bytes, falls inside the event field, which
 		# starts at byte 1022; SIGXFSZ is left at its default. prlimit
@@ -80,9 +118,9 @@ run() {
 		# No libfaketime: it would take the closed descriptor itself.
 		$run_under "$tool" "$@" >&- 2>"$work/err" ;;
 	full_out)
-		with_clock $run_under "$tool" "$@" >/dev/full 2>"$work/err" ;;
+		clocked $run_under "$tool" "$@" >/dev/full 2>"$work/err" ;;
 	*)
-		with_clock $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		clocked $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	esac
 	status=$?
 }

@@ -52,8 +52,10 @@ zone_file_is_safe()
     const int length = *zone == '/'
                            ? snprintf(path, sizeof path, "%s", zone)
                            : snprintf(path, sizeof path, "%s/%s", folder, zone);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof path)
-        return true; // too long for any file, so glibc reads none
+    // Too long for any file, so glibc reads none; snprintf's -1 for an
+    // error, cast, is as long.
+    if (static_cast<size_t>(length) >= sizeof path)
+        return true;
     struct stat status {
     };
     // A folder, like a missing name, makes glibc fall back to UTC at once.

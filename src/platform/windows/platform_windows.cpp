@@ -1,3 +1,4 @@
+#include <ctime>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
