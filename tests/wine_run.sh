@@ -6,14 +6,40 @@
 # and with their output elsewhere. Started by the run itself they would keep
 # its output open after it ended, and whoever reads that output (ctest, a
 # test's comparison) would wait for them. The tests' fixture ends them.
+#
+# One run at a time looks for the server and starts it, under a lock, and
+# the others wait until its services are up. A run that went on while
+# another was still starting them would start a server and services of its
+# own from its program: the services would hold its output, and Debian's
+# wineserver wrapper gives a server started that way -p0, so that it ends
+# the moment its last program does, and a program connecting just then
+# ends with status 1, no output and "wine client error:TID: recvmsg:
+# Connection reset by peer". What the start says goes to standard error
+# when it fails.
 wine=$1
 shift
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}"
 mkdir -p "$WINEPREFIX"
-# A second server for the prefix refuses to start, and leaves the first.
-# A server started here gets its services here too, from wineboot (-i makes
-# the prefix the first time), before the program could start them itself.
-if "$(dirname "$wine")/wineserver" -p </dev/null >/dev/null 2>&1; then
-	wineboot -i </dev/null >/dev/null 2>&1
-fi
+log=$(mktemp) || exit 1
+# 9 is the lock's descriptor; the server and services must not inherit it,
+# or no later run would get the lock while they run.
+(
+	flock 9 || exit 1
+	# A second server for the prefix refuses to start with status 2, and
+	# leaves the first. A server started here gets its services here too,
+	# from wineboot (-i makes the prefix the first time), before any
+	# program could start them itself.
+	"$(dirname "$wine")/wineserver" -p </dev/null >"$log" 2>&1 9>&-
+	case $? in
+	0) wineboot -i </dev/null >>"$log" 2>&1 9>&- ;;
+	2) ;;
+	*) false ;;
+	esac
+) 9>"$WINEPREFIX/.wine_run.lock" || {
+	echo "wine_run.sh: wine's server or services did not start:" >&2
+	cat "$log" >&2
+	rm -f "$log"
+	exit 1
+}
+rm -f "$log"
 exec "$wine" "$@"

@@ -22,7 +22,7 @@ bool load_time_zone();
 
 // Opens the existing file at path for binary read and update, as
 // fopen(path, "rb+") does; path is the argument as the command line gave
-// it.
+// it (on Windows in UTF-8, as its start-up hands every argument to main).
 FILE *open_update_stream(const char *path);
 
 // Flushes stream and, when it is a file on disk, waits until the disk holds

@@ -20,7 +20,14 @@
 //            BREAK ON; the tool's first seek comes after its report;
 //   CTRLC, CTRLS  type Ctrl-C or Ctrl-S at the program's first output
 //            (INT 21h 09h or 40h);
-//   VER:M.N  make INT 21h 30h say DOS M.N (N in hundredths, as DOS does);
+//   VER:M.N  make INT 21h 30h say DOS M.N (N in hundredths, as DOS does),
+//            and fail what that DOS lacks as it would, with error 1
+//            (invalid function): 68h before 3.30, 440Eh and 440Fh before
+//            3.20;
+//   NOCOMMIT fail every 68h (commit) with error 5, as a DOS whose commit
+//            meets an error it reports with no critical error (a network
+//            drive's server that refuses the write);
+//   SUBST    make D: stand for A:\SUB, as SUBST D: A:\SUB does;
 //   FAIL:N   fail the program's N-th call that can fail (3Dh to 45h, 48h
 //            to 4Ah, 68h): carry set, error 4 for an open (too many open
 //            files, DOS's file table full), else 5 (access denied);
@@ -32,7 +39,9 @@
 //            counts of its calls that FAIL and CRIT count;
 //   MODE     after the program, write "mode raw" or "mode cooked" to
 //            standard output, a device, as DOS now has it.
-// Ends with 100 plus DOS's error code when the program cannot be started.
+// The program gets the caller's break and critical-error handlers, which the
+// launcher's start-up, the tool's own, replaced in the vector table. Ends
+// with 100 plus DOS's error code when the program cannot be started.
 #include <cstdlib>
 #include <cstring>
 
@@ -134,6 +143,7 @@ keep_free(int paragraphs)
 extern "C" char dos_hook[];
 extern "C" unsigned short dos_vector[2];
 extern "C" unsigned char hook_counting, key_at;
+extern "C" unsigned char commit_missing, commit_refused, drive_map_missing;
 extern "C" unsigned short key_code, fake_version, fail_at, critical_at;
 extern "C" unsigned short calls_seen, disk_calls_seen;
 asm(R"(
@@ -158,7 +168,27 @@ dos_hook:
     xorw %bx, %bx
     xorw %cx, %cx
     iret
-3:  cmpb $0, %cs:key_at
+    # What the DOS of the faked version lacks fails as there: 68h before
+    # 3.30, 440Eh and 440Fh before 3.20, with error 1 (invalid function).
+3:  cmpb $0x68, %ah
+    jne 17f
+    cmpb $0, %cs:commit_missing
+    je 16f
+    movw $1, %ax
+    jmp fail_call
+16: cmpb $0, %cs:commit_refused
+    je 19f
+    movw $5, %ax
+    jmp fail_call
+17: cmpw $0x440e, %ax
+    je 18f
+    cmpw $0x440f, %ax
+    jne 19f
+18: cmpb $0, %cs:drive_map_missing
+    je 19f
+    movw $1, %ax
+    jmp fail_call
+19: cmpb $0, %cs:key_at
     je 5f
     cmpb %ah, %cs:key_at
     je 4f
@@ -261,6 +291,7 @@ pass:
     .data
     .globl dos_vector, hook_counting, key_at, key_code, fake_version
     .globl fail_at, critical_at, calls_seen, disk_calls_seen
+    .globl commit_missing, commit_refused, drive_map_missing
 dos_vector:
     .word 0, 0
 key_code:
@@ -278,6 +309,12 @@ disk_calls_seen:
 hook_counting:
     .byte 0
 key_at:
+    .byte 0
+commit_missing:
+    .byte 0
+commit_refused:
+    .byte 0
+drive_map_missing:
     .byte 0
     .text
 )");
@@ -371,6 +408,85 @@ fill_handles(int left)
         (void)int21(&close);
         --left;
     }
+}
+
+// Far memory, a byte at a time.
+unsigned char
+peek(unsigned short segment, unsigned short offset)
+{
+    unsigned char value = 0;
+    asm volatile("pushw %%es\n\tmovw %1, %%es\n\tmovb %%es:(%%bx), %0\n\t"
+                 "popw %%es"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+void
+poke(unsigned short segment, unsigned short offset, unsigned char value)
+{
+    asm volatile("pushw %%es\n\tmovw %0, %%es\n\tmovb %2, %%es:(%%bx)\n\t"
+                 "popw %%es"
+                 :
+                 : "r"(segment), "b"(offset), "q"(value)
+                 : "memory");
+}
+
+unsigned short
+peek_word(unsigned short segment, unsigned short offset)
+{
+    return static_cast<unsigned short>(
+        peek(segment, offset) |
+        peek(segment, static_cast<unsigned short>(offset + 1)) << 8);
+}
+
+// Points interrupt vector number at segment:offset (INT 21h 25h, which
+// takes the address in DS:DX).
+void
+set_vector(unsigned char number, unsigned short offset, unsigned short segment)
+{
+    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<unsigned short>(0x2500 | number)),
+                   "d"(offset), "r"(segment)
+                 : "memory");
+}
+
+// SUBST D: A:\SUB, done as SUBST does it: in DOS's current directory
+// structure (CDS), whose far address is at 16h of DOS's list of lists
+// (INT 21h 52h, ES:BX), D:'s entry becomes a copy of A:'s with A:\SUB for
+// its path, the SUBST flag, and the length of A:\SUB as the offset of its
+// root. Entries are 58h bytes from DOS 4 on: the path (67 bytes), the
+// flags at 43h, the start cluster at 49h, the root's offset at 4Fh.
+void
+substitute_drive()
+{
+    enum { ENTRY = 0x58, FLAGS = 0x43, CLUSTER = 0x49, ROOT = 0x4f };
+    unsigned short lists_segment = 0, lists = 0;
+    dos_registers r = {0x5200, 0, 0, 0};
+    asm volatile("int $0x21\n\tmovw %%es, %0\n\tpushw %%ds\n\tpopw %%es"
+                 : "=r"(lists_segment), "+a"(r.ax), "=b"(lists)
+                 :
+                 : "memory");
+    const unsigned short table = peek_word(lists_segment, lists + 0x16);
+    const unsigned short segment = peek_word(lists_segment, lists + 0x18);
+    if (peek(lists_segment, lists + 0x21) < 4)
+        finish(95); // LASTDRIVE below D:
+    const auto d = static_cast<unsigned short>(table + 3 * ENTRY);
+    for (unsigned short k = 0; k < ENTRY; ++k)
+        poke(segment, static_cast<unsigned short>(d + k),
+             peek(segment, static_cast<unsigned short>(table + k)));
+    static const char root[] = "A:\\SUB";
+    for (unsigned short k = 0; k < sizeof root; ++k)
+        poke(segment, static_cast<unsigned short>(d + k),
+             static_cast<unsigned char>(root[k]));
+    poke(segment, d + FLAGS, 0x00);
+    poke(segment, d + FLAGS + 1, 0x50); // physical, SUBST
+    poke(segment, d + CLUSTER, 0xff);
+    poke(segment, d + CLUSTER + 1, 0xff);
+    poke(segment, d + ROOT, sizeof root - 1);
+    poke(segment, d + ROOT + 1, 0);
 }
 
 // The decimal number after text's first '.', in hundredths: "3.3" is 30.
@@ -488,9 +604,16 @@ main()
         } else if (starts_with(action, "CTRLS")) {
             key_at = 0xff, key_code = 0x1f13, hooked = true;
         } else if (starts_with(action, "VER:")) {
-            fake_version = static_cast<unsigned short>(
-                hundredths_after_point(action) << 8 | (wanted & 0xff));
+            const int minor = hundredths_after_point(action);
+            fake_version =
+                static_cast<unsigned short>(minor << 8 | (wanted & 0xff));
+            commit_missing = wanted * 100 + minor < 330 ? 1 : 0;
+            drive_map_missing = wanted * 100 + minor < 320 ? 1 : 0;
             hooked = true;
+        } else if (starts_with(action, "NOCOMMIT")) {
+            commit_refused = 1, hooked = true;
+        } else if (starts_with(action, "SUBST")) {
+            substitute_drive();
         } else if (starts_with(action, "FAIL:")) {
             fail_at = static_cast<unsigned short>(wanted), hooked = true;
         } else if (starts_with(action, "CRIT:")) {
@@ -526,6 +649,12 @@ main()
         block.environment =
             static_cast<unsigned short>(segment + offset_of(environment) / 16);
     }
+    // The launcher's start-up put its own break and critical-error handlers
+    // in the vector table, where the program would find them; it gets the
+    // caller's instead, kept at 0Eh and 12h of the launcher's PSP, as it
+    // would when started by the shell itself.
+    set_vector(0x23, peek_word(segment, 0x0e), peek_word(segment, 0x10));
+    set_vector(0x24, peek_word(segment, 0x12), peek_word(segment, 0x14));
     if (hooked)
         hook_dos(true);
 

@@ -14,8 +14,12 @@ E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/freedos.sh"
 make_work
 
-sizes="100 400 600 640 680 720 760 800 840 880 900 905 910 915 920 925 930 935
-940 945 950 960 1000 1100 1200 4000"
+# Finest around the limit: the program needs 961 paragraphs, as the
+# documents say and dos.sizes_in_the_documents holds, and DOS takes its
+# own blocks for the start (the environment's copy, the control blocks)
+# from what is left free first; in this boot 969 are refused, 970 exact.
+sizes="100 400 600 760 900 945 955 959 960 961 962 965 966 967 968 969 970 1000
+1100 1200 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2

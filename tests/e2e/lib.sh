@@ -302,8 +302,9 @@ dos_arguments() {
 # dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
 # LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
 # asks: through the launcher where a caller closes a handle, passes a tail
-# longer than the PSP holds, has typed a key, or runs under a DOS that has
-# a file table full or an old version.
+# longer than the PSP holds, has typed a key, leaves too little memory,
+# makes a SUBST drive, or runs under a DOS that has a file table full, an
+# old version or a commit that fails.
 dos_command() {
 	case $c_how in
 	closed_out) action=CLOSE1 ;;
@@ -317,6 +318,14 @@ dos_command() {
 	old_dos_full) action=VER:3.0+FILL:1 ;;
 	protected_dos_3) action=VER:3.0 ;;
 	device_mode) action=MODE ;;
+	subst) action=SUBST ;;
+	old_dos_one_floppy) action=VER:3.0 ;;
+	# Memory for the image but not for its data and stack.
+	short_memory_ctrl_s) action=KEEP:800+CTRLS ;;
+	short_memory_ctrl_c) action=KEEP:800+CTRLC ;;
+	short_memory_critical) action=KEEP:800+CRIT:1 ;;
+	short_memory_mode) action=KEEP:800+MODE ;;
+	commit_fails) action=NOCOMMIT ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

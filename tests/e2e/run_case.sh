@@ -12,7 +12,11 @@ E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 run_under=${RUN_UNDER:-}
 start_case "$platform" "$name"
 case $platform in
-windows-*) console=crlf ;;
+windows-*)
+	console=crlf
+	# Wine reads the command line and file names in the locale's
+	# character set, as Linux names are written: UTF-8.
+	run_under="env LC_ALL=C.UTF-8 $run_under" ;;
 *) console=lf ;;
 esac
 
@@ -23,6 +27,14 @@ folder) mkdir "$work/PCB"; file="$work/PCB/PCBOARD.DAT" ;;
 blank) mkdir "$work/dir with space"; file="$work/dir with space/PCBOARD.DAT" ;;
 directory) mkdir "$work/PCBOARD.DAT" ;;
 fifo) mkfifo "$file" ;;
+# Folders named outside Windows' ANSI code page, and inside it.
+cyrillic | japanese | latin1)
+	case $c_how in
+	cyrillic) folder='Пример' ;;
+	japanese) folder='日本語' ;;
+	latin1) folder='Äöü ßé' ;;
+	esac
+	mkdir "$work/$folder"; file="$work/$folder/PCBOARD.DAT" ;;
 esac
 [ "$c_how" = missing ] && file="$work/MISSING.DAT"
 # A zone of the test's own, made with zic, which the C library has; the
@@ -87,8 +99,13 @@ run() {
 	pipe_output)
 		surrounded pipe $run_under "$tool" "$@" 2>"$work/err" ;;
 	read_only_output)
+		# Standard output open for reading alone; under wine, a handle
+		# that claims to write over a descriptor that cannot.
 		: >"$work/out"
-		surrounded read_only_output $run_under "$tool" "$@" 2>"$work/err" ;;
+		case $platform in
+		windows-*) $run_under "$tool" "$@" 1<"$work/out" 2>"$work/err" ;;
+		*) surrounded read_only_output $run_under "$tool" "$@" 2>"$work/err" ;;
+		esac ;;
 	read_only)
 		chmod a-w "$file"
 		if [ "$(id -u)" -eq 0 ]; then
@@ -119,6 +136,13 @@ run() {
 		$run_under "$tool" "$@" >&- 2>"$work/err" ;;
 	full_out)
 		clocked $run_under "$tool" "$@" >/dev/full 2>"$work/err" ;;
+	read_only_handle | no_out_handle)
+		# A Windows caller's standard output: a handle that allows
+		# reading alone, or none at all, given by the launcher.
+		case $c_how in read_only_handle) output=read_only ;; *) output=none ;; esac
+		program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
+		(cd "$work" && $run_under "$LAUNCHER" $output "Z:$(printf '%s' "$program" | tr / '\\')" "$@") \
+			>"$work/out" 2>"$work/err" ;;
 	*)
 		clocked $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	esac

@@ -63,13 +63,22 @@ for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
 	[ -e "$candidate" ] && libfaketime=$candidate
 done
 # run: one DOSBox session. The pinned clock is libfaketime's start-time
-# form, put in dosbox's own LD_PRELOAD so that timeout reaches dosbox; the
-# frozen form hangs DOSBox. The DOS clock runs on from the pinned time, so
-# the case's minute is pinned at second 0, far from its turn.
+# form, in the environment of dosbox alone (env right before it): a process
+# that runs with it preloaded and then execs leaves libfaketime's
+# shared-memory files behind in /dev/shm. The frozen form hangs DOSBox.
+# DOSBox sets its tick count from whole seconds and can read the minute
+# before for its first ticks, so the case's minute is pinned at second 30,
+# far from both of its turns; the report, which drops the seconds, still
+# shows the pinned minute.
 run() {
 	rm -f "$work/OUT.TXT" "$work/RC.TXT"
 	set -- dosbox -conf "$work/dosbox.conf" \
 		-c "mount c \"$work\"" -c "c:" -c "call RUN.BAT" -c "exit"
+	case $c_at in
+	[0-9]*)
+		[ -n "$libfaketime" ] || { echo "libfaketime is missing"; exit 2; }
+		set -- env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE ${c_at%:*}:30" "$@" ;;
+	esac
 	if [ "$c_how" = read_only ]; then
 		# DOSBox shows a host file without write permission as read-only,
 		# but one run by root opens it for writing all the same; so it runs
@@ -80,13 +89,7 @@ run() {
 			set -- env HOME="$work" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 		fi
 	fi
-	set -- timeout -k 5 60 "$@"
-	case $c_at in
-	[0-9]*)
-		[ -n "$libfaketime" ] || { echo "libfaketime is missing"; exit 2; }
-		LD_PRELOAD=$libfaketime FAKETIME="@$E2E_DATE ${c_at%:*}:00" "$@" >"$work/dosbox.log" 2>&1 ;;
-	*) "$@" >"$work/dosbox.log" 2>&1 ;;
-	esac
+	timeout -k 5 60 "$@" >"$work/dosbox.log" 2>&1
 	[ "$c_how" = read_only ] && chmod u+w "$file"
 	[ -e "$work/RC.TXT" ] || { echo "FAIL: the batch file wrote no status"; cat "$work/dosbox.log"; exit 1; }
 	status=$(tr -d '\r\n' <"$work/RC.TXT")

@@ -19,6 +19,8 @@ console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
 case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
+# D: stands for A:\SUB on a machine with one floppy drive.
+subst) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
 read_error) shown='C:\PCBOARD.DAT' ;;
@@ -29,17 +31,25 @@ command_line=$(dos_arguments "$shown")
 program=$(dos_command 'A:\')
 output='A:\OUT.TXT'
 case $c_how in
-console | device_mode) output=AUX ;;
+console | device_mode | short_memory_mode | no_serial) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
 # DOS stops a write to the console at a Ctrl-S in cooked mode.
-ctrl_s) output="" ;;
+ctrl_s | short_memory_ctrl_s) output="" ;;
 esac
+# A machine with one floppy drive: B: is A:'s drive, and the file is on
+# A:'s disk.
+one_floppy=no
+case $c_how in one_floppy | old_dos_one_floppy | subst) one_floppy=yes ;; esac
+# The serial port is captured into a file, or the machine has none.
+serial="file:$work/serial.out"
+[ "$c_how" = no_serial ] && serial=none
 
 # run: one boot. The DOS clock runs on from the pinned time, so the case's
 # minute is pinned at second 0, far from its turn.
 run() {
 	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
+	[ "$c_how" = subst ] && mmd -i "$work/B.IMG" ::SUB
 	[ "$c_how" = directory ] && mmd -i "$work/B.IMG" ::PCBOARD.DAT
 	[ -e "$file" ] && { mcopy -o -i "$work/B.IMG" "$file" "$on_b" || exit 2; }
 	[ "$c_how" = read_only ] && mattrib -i "$work/B.IMG" +r "$on_b"
@@ -56,10 +66,9 @@ run() {
 		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
 	esac
 	set -- -drive "$drive_b"
-	# A machine with one floppy drive: B: is A:'s drive, and the file is
-	# on A:'s disk.
-	if [ "$c_how" = one_floppy ]; then
+	if [ $one_floppy = yes ]; then
 		set --
+		[ "$c_how" = subst ] && mmd -i "$work/A.IMG" ::SUB
 		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
 	fi
 	if [ "$c_how" = read_error ]; then
@@ -79,25 +88,25 @@ run() {
 	esac
 	rm -f "$work/serial.out"
 	{
-		[ "$c_how" = one_floppy ] || printf 'B:\r\n'
-		[ "$c_how" = ctrl_c ] && printf 'BREAK ON\r\n'
+		[ $one_floppy = yes ] || printf 'B:\r\n'
+		case $c_how in ctrl_c | short_memory_ctrl_c) printf 'BREAK ON\r\n' ;; esac
 		if [ -n "$output" ]; then
 			printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
 		else
 			printf '%s%s\r\n' "$program" "$command_line"
 		fi
 		status_ladder 'A:\RC.TXT'
-	} | freedos_boot "$clock" "$@" -serial "file:$work/serial.out" || exit 1
+	} | freedos_boot "$clock" "$@" -serial "$serial" || exit 1
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
-	console | device_mode) cp "$work/serial.out" "$work/out" ;;
+	console | device_mode | short_memory_mode) cp "$work/serial.out" "$work/out" ;;
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
 	if [ "$c_how" = read_error ]; then
 		mcopy -n -i "$work/C.IMG@@1M" ::PCBOARD.DAT "$file"
-	elif [ "$c_how" = one_floppy ]; then
+	elif [ $one_floppy = yes ]; then
 		mcopy -n -i "$work/A.IMG" "$on_b" "$file"
 	else
 		mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"

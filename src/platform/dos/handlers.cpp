@@ -28,7 +28,11 @@ dos_commits_files()
 // DOS calls INT 24h and takes the answer in AL. Ignore (0) makes DOS go on
 // as if the sector had been read or written, and the record makes the
 // layer count that call as failed all the same; where DOS does not allow
-// Ignore (from DOS 3.1, for its own tables), it takes Fail instead. The
+// Ignore (from DOS 3.1, for its own tables), it takes Fail instead. Ignore
+// is the answer because every DOS takes it: Fail (3) exists only from DOS
+// 3.0 on. Answering Fail where DOS allows it would change no status, as
+// the record decides each call either way; a critical error raised at
+// every call of a run showed no outcome that the answer changed. The
 // record is written through CS, which holds the program's one segment
 // whatever DS is when DOS calls the handler. The handlers are 16-bit code
 // that returns with a 16-bit IRET.

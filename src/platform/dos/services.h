@@ -62,6 +62,49 @@ dos_device_information(unsigned short handle, unsigned short *information)
     return true;
 }
 
+// IOCTL 4407h: whether a device can take output now (AL FFh) or not (00h).
+inline bool
+dos_output_ready(unsigned short handle, bool *ready)
+{
+    dos_registers r = {0x4407, handle, 0, 0};
+    if (!dos_call(&r))
+        return false;
+    *ready = (r.ax & 0xff) != 0;
+    return true;
+}
+
+// IOCTL 440Eh: the drive letter (1 for A:) that a block drive answers to
+// now, or 0 when no other letter maps to its unit; DOS 3.2 and later.
+inline bool
+dos_drive_owner(unsigned short drive, unsigned short *owner)
+{
+    dos_registers r = {0x440e, drive, 0, 0};
+    if (!dos_call(&r))
+        return false;
+    *owner = r.ax & 0xff;
+    return true;
+}
+
+// 60h (DOS 3.0 and later): path's full name as DOS resolves it, with the
+// drive behind a SUBST or JOIN letter, into name, TRUE_NAME_SIZE bytes.
+enum { TRUE_NAME_SIZE = 128 };
+inline bool
+dos_true_name(const char *path, char *name)
+{
+    // 60h takes the path in DS:SI and the buffer in ES:DI; ES holds the
+    // program's one segment, as DS does.
+    unsigned short ax = 0x6000;
+    const char *source = path;
+    char *target = name;
+    bool carry = false;
+    forget_critical_error();
+    asm volatile("int $0x21"
+                 : "+a"(ax), "+S"(source), "+D"(target), "=@ccc"(carry)
+                 :
+                 : "memory", "bx", "cx", "dx");
+    return !carry && !critical_error_came();
+}
+
 // IOCTL 4401h: sets a device's information, its mode among it.
 inline bool
 dos_set_device_information(unsigned short handle, unsigned short information)

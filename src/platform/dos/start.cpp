@@ -64,7 +64,7 @@ start_program()
 // and stack (memory_needed, from the linker script) do not fit below it:
 // clearing .bss or growing the stack beyond the block would overwrite the
 // memory control block after it and whatever DOS keeps there. The refusals
-// print with INT 21h 09h, which needs no .bss, and end with their own
+// print with INT 21h 40h, which needs no .bss, and end with their own
 // status before anything is opened. Their texts stay at the image's start,
 // far from a stack that a block too small may have pushed into .data.
 // clang-format off
@@ -88,8 +88,9 @@ _start:
     movw %ax, %sp
 2:
     # The break and critical-error answers go in before any call of DOS,
-    # the refusals' included: INT 21h 09h looks for a Ctrl-C, and output
-    # sent to a printer that is not there raises a critical error. They go
+    # the refusals' included: with BREAK ON DOS looks for a Ctrl-C at each
+    # call, and output sent to a device that is not there raises a
+    # critical error. They go
     # straight into the vector table, which DOS puts back from the PSP at
     # exit; the layer puts its full critical-error handler in later.
     movw %cs, %bx
@@ -140,21 +141,54 @@ processor_is_386:
     .code16
 no_386:
     movw $no_386_message, %dx
-    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_386) R"(, %bl
+    movw $no_386_end - no_386_message, %cx
+    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_386) R"(, %al
     jmp refuse
 short_of_memory:
     movw $short_of_memory_message, %dx
-    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_MEMORY) R"(, %bl
+    movw $short_of_memory_end - short_of_memory_message, %cx
+    movb $)" DOS_STATUS_TEXT(TOLVADAR_STATUS_NO_MEMORY) R"(, %al
 refuse:
-    movb $0x09, %ah
+    # A refusal goes out as the layer writes to a device: in raw mode, the
+    # caller's mode put back after it, so that a Ctrl-S typed ahead cannot
+    # hold it until a key is pressed (09h would write it in cooked mode);
+    # a file takes it as it is. SI keeps the caller's mode, or 0.
+    pushw %ax
+    pushw %dx
+    pushw %cx
+    xorw %si, %si
+    movw $0x4400, %ax
+    movw $1, %bx
     int $0x21
-    movb %bl, %al
+    jc 3f
+    testb $0x80, %dl
+    jz 3f
+    movb $0, %dh
+    movw %dx, %si
+    orb $0x20, %dl
+    movw $0x4401, %ax
+    movw $1, %bx
+    int $0x21
+3:  popw %cx
+    popw %dx
+    movb $0x40, %ah
+    movw $1, %bx
+    int $0x21
+    testw %si, %si
+    jz 4f
+    movw %si, %dx
+    movw $0x4401, %ax
+    movw $1, %bx
+    int $0x21
+4:  popw %ax
     movb $0x4c, %ah
     int $0x21
 no_386_message:
-    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n$"
+    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n"
+no_386_end:
 short_of_memory_message:
-    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n$"
+    .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nNot Enough Memory to Run Tolvadar\r\n"
+short_of_memory_end:
     .code16gcc
 )");
 // clang-format on

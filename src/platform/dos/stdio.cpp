@@ -50,6 +50,46 @@ is_device(FILE *stream)
     return stream->kind == DEVICE;
 }
 
+// A raw write reports nothing a driver does not report: a serial port that
+// the machine lacks takes every byte of one and sends none. So the device
+// is asked first whether it can take output (IOCTL 4407h), for a while, as
+// a printer may be busy; one that stays unready fails the write. (Cooked
+// mode met that missing port only by chance, in its look at the input.)
+enum { READY_WAIT_TICKS = 37 }; // about two seconds of the BIOS's timer
+
+// The BIOS's tick count, at 0040h:006Ch, read in place: INT 1Ah would
+// clear the midnight flag that DOS needs to move the date on.
+static unsigned short
+bios_ticks()
+{
+    unsigned short ticks = 0;
+    asm volatile("pushw %%fs\n\t"
+                 "movw $0x40, %0\n\t"
+                 "movw %0, %%fs\n\t"
+                 "movw %%fs:0x6c, %0\n\t"
+                 "popw %%fs"
+                 : "=r"(ticks));
+    return ticks;
+}
+
+// Whether the device on handle can take output, asked until it says so or
+// the wait is over.
+static bool
+device_takes_output(unsigned short handle)
+{
+    const unsigned short start = bios_ticks();
+    for (;;) {
+        bool ready = false;
+        if (!dos_output_ready(handle, &ready))
+            return false;
+        if (ready)
+            return true;
+        if (static_cast<unsigned short>(bios_ticks() - start) >
+            READY_WAIT_TICKS)
+            return false;
+    }
+}
+
 // A character device goes out in raw mode (IOCTL 4401h, bit 5): in its
 // usual cooked mode DOS looks at the keyboard at every byte, where a Ctrl-C
 // would break the run and a Ctrl-S would stop it until a key is pressed,
@@ -58,6 +98,8 @@ is_device(FILE *stream)
 static bool
 write_to_device(FILE *stream)
 {
+    if (!device_takes_output(stream->handle))
+        return false;
     unsigned short mode = 0;
     if (!dos_device_information(stream->handle, &mode))
         return false;
@@ -148,28 +190,72 @@ put_to_stream(void *context, char c)
     put_byte(stream, c);
 }
 
+// The BIOS's equipment list (INT 11h): how many floppy drives the machine
+// has.
+static int
+floppy_drives()
+{
+    unsigned short equipment = 0;
+    asm volatile("int $0x11" : "=a"(equipment));
+    return (equipment & 1) != 0 ? ((equipment >> 6) & 3) + 1 : 0;
+}
+
+// The drive letter path begins with (1 for A:), or the current drive.
+static unsigned short
+drive_of(const char *path)
+{
+    const char letter = static_cast<char>(path[0] | 0x20);
+    if (letter >= 'a' && letter <= 'z' && path[1] == ':')
+        return static_cast<unsigned short>(letter - 'a' + 1);
+    dos_registers current = {0x1900, 0, 0, 0};
+    (void)int21(&current);
+    return static_cast<unsigned short>((current.ax & 0xff) + 1);
+}
+
+// The drive behind a SUBST or JOIN letter: the one the true name (60h, DOS
+// 3.0 and later) of path begins with; 0 for a network name, and drive
+// itself where there is no true name. Asked only of a letter past B:, as
+// 60h makes FreeDOS ask for the disk of a drive that another letter holds.
+static unsigned short
+drive_behind(const char *path, unsigned short drive)
+{
+    static char true_name[TRUE_NAME_SIZE];
+    true_name[0] = '\0';
+    // DOS 2 answers 60h with no carry and no name.
+    if (!dos_true_name(path, true_name) || true_name[0] == '\0')
+        return drive;
+    const char letter = static_cast<char>(true_name[0] | 0x20);
+    if (letter >= 'a' && letter <= 'z' && true_name[1] == ':')
+        return static_cast<unsigned short>(letter - 'a' + 1);
+    return 0;
+}
+
 // Whether path is on a drive whose disk another letter holds now: on a
 // machine with one floppy drive, A: and B: are that one drive, and DOS
 // would stop at "Insert diskette for drive B:" until a key is pressed.
 // IOCTL 440Eh names the letter that owns the drive, or 0 when only one
-// letter maps to it; a DOS before 3.2 has no such call, and neither has a
-// drive of no block driver, whose open decides alone.
+// letter maps to it. A SUBST letter shares its drive's unit, and is
+// judged by that drive. DOS before 3.2 has no 440Eh and swaps all the
+// same, so there A: and B: are refused on a machine with one floppy
+// drive. A drive of no block driver, whose 440Eh fails too, is left to
+// the open.
 static bool
 needs_a_disk_swap(const char *path)
 {
-    const char letter = static_cast<char>(path[0] | 0x20);
-    unsigned short drive = 0; // 1 for A:
-    if (letter >= 'a' && letter <= 'z' && path[1] == ':') {
-        drive = static_cast<unsigned short>(letter - 'a' + 1);
-    } else {
-        dos_registers current = {0x1900, 0, 0, 0};
-        (void)int21(&current);
-        drive = static_cast<unsigned short>((current.ax & 0xff) + 1);
-    }
-    dos_registers map = {0x440e, drive, 0, 0};
-    if (!dos_call(&map))
+    unsigned short drive = drive_of(path);
+    unsigned short owner = 0;
+    if (!dos_drive_owner(drive, &owner))
+        return drive <= 2 && floppy_drives() == 1;
+    if (owner == 0 || owner == drive)
         return false;
-    const unsigned short owner = map.ax & 0xff;
+    if (drive <= 2)
+        return true;
+    const unsigned short behind = drive_behind(path, drive);
+    if (behind == drive)
+        return true;
+    drive = behind;
+    if (drive == 0 || !dos_drive_owner(drive, &owner))
+        return false;
     return owner != 0 && owner != drive;
 }
 

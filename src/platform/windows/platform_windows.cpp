@@ -1,17 +1,22 @@
 #include <ctime>
 #include <io.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <windows.h>
 
 #include "platform.h"
+#include "utf8.h"
 
 // The C runtime keeps descriptors 0, 1 and 2 for the console whether or not
-// the process was given them, so a file opened later never takes one; and
-// Windows has no file size limit signal. What it has is a message box for a
-// drive that is not ready or a disk that fails, which would wait for a
-// person on an unattended run; the calls fail instead. SetErrorMode returns
-// the mode it replaced, which is kept beside the new flags (GetErrorMode
-// needs Vista).
+// the process was given them, so a file opened later never takes one. A
+// caller that gives no standard output handle at all (a service, a
+// detached process) leaves no place for the report: each write to it
+// fails, and the commit of the report says so, so the run ends with status
+// 5 before the file is touched. Windows has no file size limit signal.
+// What it has is a message box for a drive that is not ready or a disk
+// that fails, which would wait for a person on an unattended run; the
+// calls fail instead. SetErrorMode returns the mode it replaced, which is
+// kept beside the new flags (GetErrorMode needs Vista).
 void
 prepare_process()
 {
@@ -29,10 +34,16 @@ load_time_zone()
     return true;
 }
 
+// The path is UTF-8, as the start-up made every argument. fopen would read
+// it in the ANSI code page; the wide open takes every name Windows can
+// hold.
 FILE *
 open_update_stream(const char *path)
 {
-    return fopen(path, "rb+");
+    static wchar_t wide_path[COMMAND_LINE_MAX];
+    if (utf8_to_utf16(path, wide_path, COMMAND_LINE_MAX) < 0)
+        return nullptr;
+    return _wfopen(wide_path, L"rb+");
 }
 
 bool
