@@ -1,10 +1,22 @@
 @ECHO OFF
-REM A sample event batch file for PCBoard with TOLVADAR.
-REM The event's own work comes first; then the next event moves a day ahead.
-REM Put the event's own commands here.
-TOLVADAR C:\PCB\PCBOARD.DAT 1440
-IF ERRORLEVEL 1 GOTO FAILED
-GOTO END
-:FAILED
+REM A sample event batch file for PCBoard with TOLVADAR in C:\PCB.
+REM The next event moves a day ahead first, at the minute this one began.
+REM Run after the event's own work, 1440 would set it to the minute that
+REM work ended, and the event would come later each day by as long as the
+REM work took.
+IF NOT EXIST C:\PCB\TOLVADAR.COM GOTO MISSING
+C:\PCB\TOLVADAR.COM C:\PCB\PCBOARD.DAT 1440
+IF ERRORLEVEL 6 GOTO KEPT
+IF ERRORLEVEL 5 GOTO WRITE
+IF ERRORLEVEL 1 GOTO KEPT
+GOTO WORK
+:MISSING
+ECHO C:\PCB\TOLVADAR.COM is missing; the event was not moved.
+GOTO WORK
+:WRITE
+ECHO A write failed: PCBOARD.DAT holds the old event time or the new one.
+GOTO WORK
+:KEPT
 ECHO TOLVADAR could not move the event; PCBOARD.DAT is as it was.
-:END
+:WORK
+REM Put the event's own commands here.

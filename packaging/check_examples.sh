@@ -1,0 +1,125 @@
+#!/bin/sh
+# Runs the examples that the pages give, as they are written, and checks
+# that each does what its page says:
+# - EVENT.BAT in DOSBox: the real TOLVADAR.COM, called first, sets the next
+#   event to the minute the event began; then stand-ins that end with each
+#   status from 0 to 8, and no TOLVADAR.COM at all after a run that passed,
+#   each with the message the batch must print for it;
+# - the manual's DOS example is EVENT.BAT's own lines;
+# - the manual's crontab line, run by sh as a user who is not root, moves
+#   the event, logs the report and prints nothing; on a failure it prints a
+#   line, which cron mails;
+# - the manual renders its parenthesised quotes as written.
+# Usage: check_examples.sh TOLVADAR.COM EVENT.BAT MANUAL LINUX_TOOL SAMPLE VERSION
+# LINUX_TOOL is a dynamically linked build, whose clock libfaketime pins.
+com=$1 event=$2 manual=$3 tool=$4 sample=$5 version=$6
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
+failed=0
+bad() { echo "FAIL: $*"; failed=1; }
+libfaketime=""
+for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
+	[ -e "$candidate" ] && libfaketime=$candidate
+done
+[ -n "$libfaketime" ] || { echo "FAIL: libfaketime is missing"; exit 1; }
+
+# EVENT.BAT, with what it prints, the tool's report included, sent to a file
+# as well: DOS does not redirect what a called batch file prints.
+c=$work/c
+mkdir -p "$c/PCB"
+sed -e 's/^\(ECHO .*\)\r$/\1>>C:\\OUT.TXT\r/' \
+	-e 's/^\(C:\\PCB\\TOLVADAR\.COM .*\)\r$/\1 >>C:\\OUT.TXT\r/' "$event" >"$c/EVENT.BAT"
+cp "$sample" "$c/PCB/PCBOARD.DAT"
+# A stand-in that ends with status N: mov ax,4C0Nh; int 21h.
+for n in 0 1 2 3 4 5 6 7 8; do
+	printf "\\270\\$(printf %03o $n)\\114\\315\\041" >"$c/S$n.COM"
+done
+{
+	printf '@ECHO OFF\r\n'
+	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [real]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n'
+	printf 'COPY C:\\S0.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [0]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n'
+	# ERRORLEVEL is still 0 here: only the check for the file sees it missing.
+	printf 'DEL C:\\PCB\\TOLVADAR.COM\r\nECHO [missing]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n'
+	for n in 1 2 3 4 5 6 7 8; do
+		printf 'COPY C:\\S%s.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [%s]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n' $n $n
+	done
+} >"$c/RUN.BAT"
+cp "$com" "$c/REAL.COM"
+printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
+# The event begins at 03:00, as line 113 of the sample says.
+# libfaketime goes to DOSBox alone: a process that loads it and then runs
+# another program leaves its names behind in /dev/shm.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 \
+	env LD_PRELOAD="$libfaketime" FAKETIME='@2024-03-05 03:00:30' dosbox -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
+	>"$work/dosbox.log" 2>&1
+kept='TOLVADAR could not move the event; PCBOARD.DAT is as it was.'
+{
+	printf '[real]\nTolvadar v%s\n\nPCBoard Current Event Time: 03:00\nCurrent Time: 03:00\nNext Scheduled Event: 03:00\n' "$version"
+	printf '[0]\n'
+	printf '[missing]\nC:\\PCB\\TOLVADAR.COM is missing; the event was not moved.\n'
+	printf '[1]\n%s\n[2]\n%s\n[3]\n%s\n[4]\n%s\n' "$kept" "$kept" "$kept" "$kept"
+	printf '[5]\nA write failed: PCBOARD.DAT holds the old event time or the new one.\n'
+	printf '[6]\n%s\n[7]\n%s\n[8]\n%s\n' "$kept" "$kept" "$kept"
+} >"$work/want"
+if [ -f "$c/OUT.TXT" ]; then
+	tr -d '\r' <"$c/OUT.TXT" >"$work/got"
+	cmp -s "$work/want" "$work/got" ||
+		{ bad "EVENT.BAT printed other messages than its statuses need"; diff "$work/want" "$work/got"; }
+else
+	bad "EVENT.BAT wrote nothing"
+	cat "$work/dosbox.log"
+fi
+cmp -s "$sample" "$c/PCB/PCBOARD.DAT" || bad "EVENT.BAT did not set the event to the minute it began"
+# The event's own work comes after the move.
+tool_line=$(grep -n '^C:\\PCB\\TOLVADAR\.COM ' "$event" | cut -d: -f1)
+work_line=$(grep -n "^REM Put the event's own commands here" "$event" | cut -d: -f1)
+[ -n "$tool_line" ] && [ -n "$work_line" ] && [ "$tool_line" -lt "$work_line" ] ||
+	bad "EVENT.BAT does not move the event before the event's own work"
+
+# The manual's DOS example is EVENT.BAT less its remarks.
+sed -n '/^IF NOT EXIST/,/^\.Ed$/p' "$manual" | sed -e '$d' -e 's/\\e/\\/g' >"$work/manual.bat"
+tr -d '\r' <"$event" | grep -v -e '^REM' -e '^@ECHO OFF' >"$work/event.bat"
+cmp -s "$work/event.bat" "$work/manual.bat" ||
+	{ bad "the manual's batch example is not EVENT.BAT's"; diff "$work/event.bat" "$work/manual.bat"; }
+
+# The crontab line, run as cron runs it: by sh, with HOME, LOGNAME and a
+# short PATH, here by a user who is not root.
+line=$(grep '^0 1 \* \* \* ' "$manual")
+[ -n "$line" ] || bad "the manual has no crontab line"
+command=$(printf '%s' "${line#0 1 \* \* \* }" | sed "s|/srv/pcb/PCBOARD.DAT|$work/pcb/PCBOARD.DAT|")
+mkdir -p "$work/pcb" "$work/home" "$work/bin"
+cp "$sample" "$work/pcb/PCBOARD.DAT"
+# The tool alone runs with the clock pinned, as libfaketime must not be in
+# the shell that starts it.
+cp "$tool" "$work/tolvadar"
+printf '#!/bin/sh\nexec env LD_PRELOAD=%s FAKETIME="2024-03-05 14:20:00" %s "$@"\n' \
+	"$libfaketime" "$work/tolvadar" >"$work/bin/tolvadar"
+chmod 755 "$work/bin/tolvadar"
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+	chmod 755 "$work"
+	chown -R 65534:65534 "$work/pcb" "$work/home"
+	as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+fi
+cron() { # runs the crontab line; what it prints in $work/mail, as cron mails it
+	$as_user env -i HOME="$work/home" LOGNAME=operator PATH="$work/bin:/usr/bin:/bin" TZ=UTC0 sh -c "$command" >"$work/mail" 2>&1
+}
+cron
+status=$?
+printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 14:20\nNext Scheduled Event: 16:20\n' "$version" >"$work/want"
+sed '113s/03:00/16:20/' "$sample" >"$work/moved"
+[ $status -eq 0 ] && [ ! -s "$work/mail" ] && cmp -s "$work/want" "$work/home/tolvadar.log" &&
+	cmp -s "$work/moved" "$work/pcb/PCBOARD.DAT" ||
+	{ bad "the crontab line, as a user who is not root, did not log the report and stay quiet (status $status)"; cat "$work/mail"; }
+rm "$work/pcb/PCBOARD.DAT"
+cron
+[ "$(cat "$work/mail")" = failed ] ||
+	{ bad "the crontab line does not tell of a failure"; cat "$work/mail"; }
+
+# The manual as text: the quotes of line 112's values close where written.
+mandoc -Tascii "$manual" | sed 's/.\x08//g' | grep -qF "(\`-1' or \`0')" ||
+	bad "the manual does not render line 112's values as (\`-1' or \`0')"
+
+[ $failed -eq 0 ] && echo "package: the examples do what their pages say: EVENT.BAT for every status and a missing tool, the manual's batch and crontab lines, its quotes"
+exit $failed
