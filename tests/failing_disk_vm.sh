@@ -28,12 +28,22 @@ ldd "$tool" 2>/dev/null | sed -n 's/.*=> \(\/[^ ]*\).*/\1/p; s/^[[:space:]]*\(\/
 		mkdir -p "$root$(dirname "$library")"
 		cp -L "$library" "$root$library"
 	done
-# The block driver and the file system, in load order.
+# The block driver and the file system, in load order: each a module of
+# its own, packed with xz as Debian 13 ships them, or built into the kernel
+# (modules.builtin), as Debian 13 builds virtio.
+: >"$root/lib/modules.list"
 for module in virtio_ring virtio virtio_pci_legacy_dev virtio_pci_modern_dev \
 	virtio_pci virtio_blk nls_cp437 fat msdos; do
-	found=$(find "$modules" -name "$module.ko" | head -n 1)
-	[ -n "$found" ] || { echo "FAIL: no module $module in $modules"; exit 1; }
-	cp "$found" "$root/lib/"
+	found=$(find "$modules" -name "$module.ko" -o -name "$module.ko.xz" | head -n 1)
+	case $found in
+	*.xz) xz -dc "$found" >"$root/lib/$module.ko" || exit 1 ;;
+	?*) cp "$found" "$root/lib/" ;;
+	*)
+		grep -q "/$module\.ko\$" "$modules/modules.builtin" 2>/dev/null ||
+			{ echo "FAIL: no module $module in $modules"; exit 1; }
+		continue ;;
+	esac
+	echo "$module" >>"$root/lib/modules.list"
 done
 cat >"$root/init" <<'INIT'
 #!/bin/busybox sh
@@ -41,8 +51,7 @@ cat >"$root/init" <<'INIT'
 export PATH=/bin TZ=UTC0
 mkdir -p /dev /proc
 mount -t devtmpfs dev /dev
-for module in virtio_ring virtio virtio_pci_legacy_dev virtio_pci_modern_dev \
-	virtio_pci virtio_blk nls_cp437 fat msdos; do
+for module in $(cat /lib/modules.list); do
 	insmod /lib/$module.ko
 done
 mount -t msdos /dev/vda1 /mnt/good && mount -t msdos /dev/vdb1 /mnt/bad
