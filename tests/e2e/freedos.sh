@@ -33,13 +33,14 @@ freedos_hard_disk() {
 # lines (standard input) as AUTOEXEC.BAT, then powers off. CLOCK is
 # YYYY-MM-DDTHH:MM:SS for the DOS clock at boot, or utc for the host's.
 # Drive B: and anything else come as QEMU arguments. A run that waits at a
-# prompt is ended by the timeout; the caller finds its results missing.
+# prompt is ended by the timeout, $boot_seconds or 60 seconds; the caller
+# finds its results missing.
 freedos_boot() {
 	clock=$1
 	shift
 	{ printf '@ECHO OFF\r\n'; cat; printf 'A:\\OFF.COM\r\n'; } >"$work/AUTOEXEC.BAT"
 	mcopy -o -i "$work/A.IMG" "$work/AUTOEXEC.BAT" ::AUTOEXEC.BAT || return 2
-	timeout -k 5 60 qemu-system-i386 -display none -nodefaults -machine pc -m 4 \
+	timeout -k 5 "${boot_seconds:-60}" qemu-system-i386 -display none -nodefaults -machine pc -m 4 \
 		-boot a -monitor none -rtc "base=$clock,clock=vm" \
 		-device isa-debug-exit,iobase=0xf4,iosize=0x04 \
 		-drive "if=floppy,index=0,format=raw,file=$work/A.IMG" "$@" \

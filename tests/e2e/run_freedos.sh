@@ -80,6 +80,10 @@ run() {
 		printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%d"\n' \
 			$(((at + 6) / 512)) >"$work/fail.conf"
 		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"
+		# With a hard disk, the kernel's InitDisk has been seen to stand
+		# for over a minute on a loaded host (screendumps at 30 s), where
+		# it takes a second otherwise: the boot gets longer to run.
+		boot_seconds=150
 	fi
 	case $c_at in
 	[0-9]*) clock="${E2E_DATE}T${c_at%:*}:00" ;;
