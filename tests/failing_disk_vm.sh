@@ -82,9 +82,12 @@ field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
 [ -n "$file_at" ] || { echo "FAIL: the sample is not on the disk image"; exit 2; }
 printf '[inject-error]\nevent = "pwritev"\niotype = "write"\nerrno = "5"\nsector = "%d"\n' \
 	$(((file_at + field_at) / 512)) >"$work/fail.conf"
+# An emulated machine on a loaded host can miss the kernel's check of the
+# timer's interrupts, which then panics ("IO-APIC + timer doesn't work");
+# no_timer_check skips it.
 timeout -k 5 240 qemu-system-x86_64 -nodefaults -display none -no-reboot -m 256 \
 	-serial "file:$work/console.log" -kernel "$kernel" -initrd "$work/initrd.gz" \
-	-append "console=ttyS0 panic=-1 quiet" \
+	-append "console=ttyS0 panic=-1 quiet no_timer_check" \
 	-drive "if=none,id=good,format=raw,file=$work/good.img" -device virtio-blk-pci,drive=good \
 	-drive "if=none,id=bad,format=raw,file=blkdebug:$work/fail.conf:$work/bad.img" \
 	-device virtio-blk-pci,drive=bad >"$work/qemu.log" 2>&1
