@@ -29,6 +29,9 @@ one_run() {
 	printf 'COPY /B B:\\PCBOARD.DAT A:\\FILE%d.DAT >NUL\r\n' "$2"
 }
 
+# One boot runs the tool many times, so it may take as long as the test
+# (CTest gives it 300 s), not the 60 s of a single run, on a loaded host.
+boot_seconds=280
 one_run CALLS 0 | freedos_boot "${E2E_DATE}T14:20:00" -drive "$drive_b" || exit 1
 counts=$(mtype -i "$work/A.IMG" ::OUT0.TXT | tr -d '\r' | sed -n 's/^calls //p')
 calls=${counts% *} disk_calls=${counts#* }

@@ -25,6 +25,9 @@ make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2
 mcopy -o -i "$work/A.IMG" "$work/MASTER.DAT" ::MASTER.DAT || exit 2
 mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
+# One boot runs the tool many times, so it may take as long as the test
+# (CTest gives it 300 s), not the 60 s of a single run, on a loaded host.
+boot_seconds=280
 i=0
 for n in $sizes; do
 	printf 'COPY /B A:\\MASTER.DAT B:\\PCBOARD.DAT >NUL\r\n'
