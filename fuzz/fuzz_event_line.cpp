@@ -49,10 +49,21 @@ file_path()
            std::to_string(getpid()) + ".dat";
 }
 
+// The fuzzer's file, removed when the process ends so that no run leaves
+// one behind in /dev/shm.
+struct fuzz_file {
+    std::string path = file_path();
+    ~fuzz_file()
+    {
+        (void)unlink(path.c_str());
+    }
+};
+
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const std::string path = file_path();
+    static const fuzz_file file;
+    const std::string &path = file.path;
     FILE *setup = fopen(path.c_str(), "wb");
     if (setup == nullptr || fwrite(data, 1, size, setup) != size ||
         fclose(setup) != 0)
