@@ -249,39 +249,29 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
     }
 }
 
-// The fullest tail, 127 bytes of one-letter arguments, needs every entry
-// of argv and every byte of storage.
-TEST(split_command_tail, holds_the_most_arguments_a_tail_can_have)
-{
-    char tail[COMMAND_TAIL_MAX];
-    for (int i = 0; i < COMMAND_TAIL_MAX; ++i)
-        tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
-    char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
-    char *argv[ARGUMENTS_MAX + 2];
-    const int argc =
-        split_command_tail(tail, COMMAND_TAIL_MAX, "TOLVADAR", storage, argv);
-    ASSERT_EQ(ARGUMENTS_MAX + 1, argc);
-    for (int i = 1; i < argc; ++i) {
-        const char expected[] = {static_cast<char>('a' + (i - 1) % 26), '\0'};
-        EXPECT_STREQ(expected, argv[i]) << "#" << i;
-    }
-    EXPECT_EQ(nullptr, argv[argc]);
-}
-
-// A tail from CMDLINE can be longer than the PSP's, with room for more
-// arguments than argv has entries: the first ARGUMENTS_MAX are kept.
+// Tails of one-letter arguments: the fullest the PSP holds, 127 bytes,
+// needs every entry of argv and every byte of storage; a longer one from
+// CMDLINE has more arguments than argv has entries, and the first
+// ARGUMENTS_MAX are kept.
 TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
 {
-    char tail[COMMAND_LINE_MAX];
+    static char tail[COMMAND_LINE_MAX];
     for (int i = 0; i < COMMAND_LINE_MAX; ++i)
         tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
-    char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
-    char *argv[ARGUMENTS_MAX + 2];
-    const int argc =
-        split_command_tail(tail, COMMAND_LINE_MAX, "TOLVADAR", storage, argv);
-    ASSERT_EQ(ARGUMENTS_MAX + 1, argc);
-    EXPECT_STREQ("l", argv[ARGUMENTS_MAX]); // the 64th letter, 'a' + 63 % 26
-    EXPECT_EQ(nullptr, argv[argc]);
+    for (const int length : {static_cast<int>(COMMAND_TAIL_MAX),
+                             static_cast<int>(COMMAND_LINE_MAX)}) {
+        char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+        char *argv[ARGUMENTS_MAX + 2];
+        const int argc =
+            split_command_tail(tail, length, "TOLVADAR", storage, argv);
+        ASSERT_EQ(ARGUMENTS_MAX + 1, argc) << length << " bytes";
+        for (int i = 1; i < argc; ++i) {
+            const char expected[] = {static_cast<char>('a' + (i - 1) % 26),
+                                     '\0'};
+            EXPECT_STREQ(expected, argv[i]) << length << " bytes, #" << i;
+        }
+        EXPECT_EQ(nullptr, argv[argc]) << length << " bytes";
+    }
 }
 
 TEST(divide_wide, matches_the_compiler_s_division)
