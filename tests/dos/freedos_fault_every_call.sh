@@ -9,9 +9,9 @@
 # report's commit is among the calls.
 # Usage: freedos_fault_every_call.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 . "$E2E_DIR/lib.sh"
-. "$E2E_DIR/freedos.sh"
+. "$(dirname "$0")/freedos.sh"
 make_work
 
 freedos_floppy "$image" "$tool" "$launch" || exit 2

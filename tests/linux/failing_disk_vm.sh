@@ -69,7 +69,7 @@ chmod +x "$root/init"
 (cd "$root" && find . | "$vm/bin/busybox" cpio -o -H newc 2>/dev/null) | gzip -1 >"$work/initrd.gz"
 
 # Each disk has one FAT partition, as the FreeDOS runner's hard disk has.
-. "$(dirname "$0")/e2e/freedos.sh"
+. "$(dirname "$0")/../dos/freedos.sh"
 for disk in good bad; do
 	freedos_hard_disk "$work/$disk.img" || exit 2
 	mcopy -i "$work/$disk.img@@1M" "$sample" ::PCBOARD.DAT || exit 2
