@@ -11,8 +11,10 @@
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
 E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 . "$E2E_DIR/lib.sh"
+. "$(dirname "$0")/batch.sh"
 . "$(dirname "$0")/freedos.sh"
 make_work
+load_facts
 
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
@@ -63,16 +65,14 @@ for action in $actions; do
 	mcopy -n -i "$work/A.IMG" "::OUT$i.TXT" "$work/out" 2>/dev/null || : >"$work/out"
 	mcopy -n -i "$work/A.IMG" "::FILE$i.DAT" "$work/file" || { echo "FAIL: no file after $action"; exit 1; }
 	problem=""
-	case $status in
-	0)
+	if [ "$status" = "$STATUS_OK" ]; then
 		cmp -s "$work/moved.dat" "$work/file" || problem="status 0, the event not moved"
 		cmp -s "$work/report" "$work/out" || problem="status 0 without the exact report"
-		;;
-	[1-8])
+	elif is_failure_status "$status"; then
 		cmp -s "$work/MASTER.DAT" "$work/file" || problem="status $status, the file changed"
-		;;
-	*) problem="status $status, which the manual does not list" ;;
-	esac
+	else
+		problem="status $status, which the manual does not list"
+	fi
 	if [ -n "$problem" ]; then
 		failures=$((failures + 1))
 		echo "FAIL: $action: $problem"

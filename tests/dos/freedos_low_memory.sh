@@ -1,18 +1,21 @@
 #!/bin/sh
 # Runs TOLVADAR.COM under FreeDOS with less and less memory free, in one
 # boot: LAUNCH.COM leaves N paragraphs free before it starts the tool on a
-# fresh copy of the sample. At every N the run must be exact (status 0, the
-# report, the event moved) or refused whole: by DOS, which cannot load the
-# program (LAUNCH.COM ends with 100 plus DOS's error code), or by the
-# program itself (status 8, its message, the file untouched). The outcomes
+# fresh copy of the sample. At every N the run must be exact (STATUS_OK,
+# the report, the event moved) or refused whole: by DOS, which cannot load
+# the program (LAUNCH.COM ends with LAUNCH_NOT_STARTED plus DOS's error
+# code), or by the program itself (STATUS_NO_MEMORY, its message, the file
+# untouched). The outcomes
 # must come in that order as N grows, both of the program's own must show,
 # and DOS must go on to the end of the batch file, its memory intact.
 # Usage: freedos_low_memory.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
 E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 . "$E2E_DIR/lib.sh"
+. "$(dirname "$0")/batch.sh"
 . "$(dirname "$0")/freedos.sh"
 make_work
+load_facts
 
 # Finest around the limit: the program needs 961 paragraphs, as the
 # documents say and dos.sizes_in_the_documents holds, and DOS takes its
@@ -50,12 +53,15 @@ for n in $sizes; do
 	status=$(sed -n "$((i + 1))p" "$work/statuses")
 	mcopy -n -i "$work/A.IMG" "::OUT$i.TXT" "$work/out" 2>/dev/null || : >"$work/out"
 	mcopy -n -i "$work/A.IMG" "::FILE$i.DAT" "$work/file" || { echo "FAIL: no file after $n"; exit 1; }
-	case $status in
-	10[0-9]) got="not loaded by DOS" this=1 want_file=MASTER.DAT want_out="" ;;
-	8) got="refused: not enough memory" this=2 want_file=MASTER.DAT want_out=refused seen_refused=1 ;;
-	0) got="exact" this=3 want_file=moved.dat want_out=report seen_exact=1 ;;
-	*) got="status $status" this=9 ;;
-	esac
+	if [ "$status" -gt "$LAUNCH_NOT_STARTED" ] && [ "$status" -lt $((LAUNCH_NOT_STARTED + 100)) ]; then
+		got="not loaded by DOS" this=1 want_file=MASTER.DAT want_out=""
+	elif [ "$status" = "$STATUS_NO_MEMORY" ]; then
+		got="refused: not enough memory" this=2 want_file=MASTER.DAT want_out=refused seen_refused=1
+	elif [ "$status" = "$STATUS_OK" ]; then
+		got="exact" this=3 want_file=moved.dat want_out=report seen_exact=1
+	else
+		got="status $status" this=9
+	fi
 	echo "$n paragraphs free: $got"
 	if [ $this -eq 9 ] || [ $this -lt $stage ]; then
 		echo "FAIL: status $status at $n paragraphs"; ok=0

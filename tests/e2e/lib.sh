@@ -1,6 +1,24 @@
-# Shared by the end-to-end runners: reads a case of cases.txt, makes its
-# files, and builds and compares what the run must give. Sourced, with
-# E2E_DIR set to this folder and E2E_VERSION to the tool's version.
+# lib.sh: the tests' shell harness, sourced by the end-to-end runners and
+# by every check of its own. What it shares with them, and nothing else:
+#
+# A script sets, before it sources lib.sh:
+#   E2E_DIR      this folder (tests/e2e), which holds the tables
+#   E2E_VERSION  the tool's version, for @VERSION@ (runners only)
+#   E2E_SAMPLE   the sample configuration file, for sample: forms
+# A runner, a script that goes through start_case and check_case, then sets
+#   file         where the configuration file is, in $work
+#   shown        the path as the tool is given it, and prints it
+#   console      lf, or crlf where the console writes LF as CR LF
+#   clock_zone   (may be left unset) the zone the real clock is read in
+# and defines run(): one run of the tool as the case asks, its standard
+# output in $work/out and standard error in $work/err, its status in
+# $status.
+# lib.sh sets E2E_DATE, the day every pinned clock is pinned to, work
+# (make_work), the case's columns c_name, c_how, c_at,
+# c_status, c_before, c_after, c_args and c_output (case_row), and now and
+# next (run_case_files); load_facts sets the tool's own facts. Its
+# functions keep all else in local variables.
+# CTest gives every test TOLVADAR_FACTS, the file of those facts.
 
 # The day every pinned clock is pinned to; a case's at column gives the time.
 E2E_DATE=2024-03-05
@@ -8,6 +26,7 @@ E2E_DATE=2024-03-05
 # fake_clock_library: libfaketime's preload library, which pins a clock
 # for the process it is preloaded into.
 fake_clock_library() {
+	local library
 	for library in /usr/lib/*/faketime/libfaketime.so.1; do
 		[ -e "$library" ] && { echo "$library"; return 0; }
 	done
@@ -20,6 +39,7 @@ fake_clock_library() {
 # (a shell script such as valgrind's), leaves its shared-memory names under
 # that process's id; they are removed once the process has ended.
 without_leftovers() {
+	local pid leftover_status
 	{ "$@" <&3 3<&- & } 3<&0
 	pid=$!
 	wait "$pid" && leftover_status=0 || leftover_status=$?
@@ -37,8 +57,9 @@ start_case() {
 	skip_if_listed "$1"
 }
 
-# make_work: the run's own folder $work, removed at exit, and the time zone
-# and the locale fixed.
+# make_work: the script's own folder $work, removed when the script ends,
+# whether it ends or is ended by a signal, and the time zone and the locale
+# fixed.
 make_work() {
 	work=$(mktemp -d)
 	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
@@ -46,15 +67,37 @@ make_work() {
 	export TZ=UTC0 LC_ALL=C
 }
 
+# load_facts: the tool's own facts, as the build read them from its
+# sources: each STATUS_* status, EVENT_LINE_NUMBER and EVENT_FIELD_LENGTH
+# among them, and the statuses of the tests' DOS launcher (LAUNCH_*).
+load_facts() {
+	[ -r "${TOLVADAR_FACTS:-}" ] ||
+		{ echo "FAIL: TOLVADAR_FACTS names no file of the tool's facts; run this through ctest"; exit 2; }
+	. "$TOLVADAR_FACTS"
+}
+
+# field_offset FILE: the offset of the event field in FILE, a well-formed
+# configuration file: its seven bytes end the event line.
+field_offset() {
+	echo $(($(head -n "$EVENT_LINE_NUMBER" "$1" | wc -c) - EVENT_FIELD_LENGTH))
+}
+
+# is_failure_status N: whether N is one of the tool's own statuses other
+# than STATUS_OK, each of which leaves the file as it was.
+is_failure_status() {
+	[ "$1" != "$STATUS_OK" ] && case " $STATUSES " in *" $1 "*) ;; *) false ;; esac
+}
+
 # case_row NAME: sets c_name, c_how, c_at, c_status, c_before, c_after,
 # c_args and c_output from the case's line, or returns 1 if there is none.
 case_row() {
+	local row column value
 	row=$(awk -F'|' -v name="$1" '
 		/^#/ || NF < 8 { next }
 		{ n = $1; gsub(/^[ \t]+|[ \t]+$/, "", n) }
 		n == name { print; found = 1; exit }
 		END { exit !found }' "$E2E_DIR/cases.txt") || return 1
-	# Every column but the last is trimmed; the last keeps inner blanks.
+	# Every column is trimmed of the blanks at its ends.
 	IFS='|' read -r c_name c_how c_at c_status c_before c_after c_args c_output <<-ROW
 	$row
 	ROW
@@ -68,7 +111,7 @@ case_row() {
 # skip_if_listed PLATFORM: ends the runner with "SKIP: reason" when
 # skips.txt says the case cannot run on PLATFORM.
 skip_if_listed() {
-	pinned=no
+	local pinned=no reason
 	case $c_at in [0-9]*) pinned=yes ;; esac
 	reason=$(awk -F'|' -v platform="$1" -v how="$c_how" -v pinned=$pinned '
 		/^#/ || NF < 3 { next }
@@ -83,7 +126,7 @@ skip_if_listed() {
 
 # substitute TEXT TOKEN VALUE: TEXT with every TOKEN replaced by VALUE.
 substitute() {
-	text=$1 result=""
+	local text="$1" result=""
 	while :; do
 		case $text in
 		*"$2"*)
@@ -102,13 +145,14 @@ printf_literal() {
 }
 
 standard_lines() { # N: lines "Lnnn" CR LF, 1 to N
-	i=1
+	local i=1
 	while [ "$i" -le "$1" ]; do printf 'L%03d\r\n' "$i"; i=$((i + 1)); done
 }
 
 # make_file FORM PATH: writes the file FORM describes (see cases.txt) to
 # PATH; @NEXT@ in FORM is the value of $next.
 make_file() {
+	local form rest i
 	form=$(substitute "$1" @NEXT@ "${next:-}")
 	case $form in
 	std:*)
@@ -138,12 +182,14 @@ make_before() {
 
 # minutes_of TEXT: the value of a minutes argument, leading zeros and all.
 minutes_of() {
+	local value
 	value=$(printf '%s' "$1" | sed 's/^0*//')
 	echo "${value:-0}"
 }
 
 # plus_minutes HH:MM N: the time of day N minutes after HH:MM.
 plus_minutes() {
+	local h m total
 	h=$(minutes_of "${1%:*}") m=$(minutes_of "${1#*:}")
 	total=$(((h * 60 + m + $2) % 1440))
 	printf '%02d:%02d' $((total / 60)) $((total % 60))
@@ -187,6 +233,7 @@ with_texts() {
 # expected_output PATH_SHOWN: the case's standard output, as printf writes
 # it, with $now and $next for @NOW@ and @NEXT@.
 expected_output() {
+	local format
 	format=$(with_texts "$c_output")
 	format=$(substitute "$format" @VERSION@ "$E2E_VERSION")
 	format=$(substitute "$format" @NOW@ "${now:-}")
@@ -198,6 +245,7 @@ expected_output() {
 # case_arguments PATH_SHOWN: sets the positional parameters of the caller's
 # "eval set -- $(case_arguments PATH)" to the case's arguments.
 case_arguments() {
+	local rest argument
 	[ -z "$c_args" ] && return 0
 	rest="$c_args;"
 	while [ -n "$rest" ]; do
@@ -209,7 +257,7 @@ case_arguments() {
 
 # The minutes argument of the case (its second argument), for @NEXT@.
 case_minutes() {
-	rest=${c_args#*;}
+	local rest=${c_args#*;}
 	minutes_of "${rest%%;*}"
 }
 
@@ -225,7 +273,7 @@ to_crlf() {
 # made again, three times at most; $now and $next are then that minute and
 # that minute plus the case's minutes.
 run_case_files() {
-	tries=0
+	local tries=0
 	while :; do
 		make_before
 		[ "$c_at" = now ] && now=$(TZ=${clock_zone:-$TZ} date +%H:%M)
@@ -253,7 +301,7 @@ show_difference() {
 # case wants; the path was given as $shown and the console writes LF as
 # CR LF when $console is crlf. Ends the runner: 0 if all is as expected.
 check_case() {
-	ok=1
+	local ok=1
 	[ "$status" -eq "$c_status" ] || { echo "status $status, want $c_status"; ok=0; }
 	if [ "$c_output" != - ]; then
 		if [ $console = crlf ]; then
@@ -281,66 +329,7 @@ check_case() {
 			echo "the file is not as it must be (- want, + got):"; show_difference "$work/want.dat" "$file"; ok=0
 		} ;;
 	esac
-	[ $ok -eq 1 ] || { echo "FAIL: $name on $1"; exit 1; }
-	echo "$name on $1: as expected"
+	[ $ok -eq 1 ] || { echo "FAIL: $c_name on $1"; exit 1; }
+	echo "$c_name on $1: as expected"
 	exit 0
-}
-
-# dos_arguments PATH_SHOWN: the case's arguments as a DOS command line's
-# tail, each in double quotes where it is empty or holds a blank, as a DOS
-# user would type it.
-dos_arguments() {
-	eval "set -- $(case_arguments "$1")"
-	for argument in "$@"; do
-		case $argument in
-		'' | *' '*) argument="\"$argument\"" ;;
-		esac
-		printf ' %s' "$argument"
-	done
-}
-
-# dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
-# LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
-# asks: through the launcher where a caller closes a handle, passes a tail
-# longer than the PSP holds, has typed a key, leaves too little memory,
-# makes a SUBST drive, or runs under a DOS that has a file table full, an
-# old version or a commit that fails.
-dos_command() {
-	case $c_how in
-	closed_out) action=CLOSE1 ;;
-	cmdline_tail) action=PAD:200 ;;
-	cut_tail) action=CUT:129 ;;
-	count_tail) action=COUNT:129 ;;
-	ctrl_c) action=BREAK ;;
-	ctrl_s) action=CTRLS ;;
-	# The NUL open that fills closed handle 1 fails, as in a full table.
-	table_full) action=CLOSE1+FAIL:3 ;;
-	old_dos_full) action=VER:3.0+FILL:1 ;;
-	protected_dos_3) action=VER:3.0 ;;
-	device_mode) action=MODE ;;
-	subst) action=SUBST ;;
-	old_dos_one_floppy) action=VER:3.0 ;;
-	# Memory for the image but not for its data and stack.
-	short_memory_ctrl_s) action=KEEP:800+CTRLS ;;
-	short_memory_ctrl_c) action=KEEP:800+CTRLC ;;
-	short_memory_critical) action=KEEP:800+CRIT:1 ;;
-	short_memory_mode) action=KEEP:800+MODE ;;
-	commit_fails) action=NOCOMMIT ;;
-	*) printf '%sTOLVADAR.COM' "$1"; return ;;
-	esac
-	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"
-}
-
-# status_ladder FILE: DOS batch lines that append the last program's
-# status to FILE. IF ERRORLEVEL N holds for a status of N or more, so one
-# line per status is tried in rising order: the tool's, 127, LAUNCH.COM's
-# (97 to 99, 100 plus a DOS error code) and 255. A status between two of
-# these reads as the lower one, which no case expects. FreeDOS reads a
-# batch file anew for each line, so the ladder is kept short.
-status_ladder() {
-	printf 'SET RC=0\r\n'
-	for n in 1 2 3 4 5 6 7 8 9 10 97 98 99 100 101 102 103 104 105 106 107 108 109 110 111 112 127 255; do
-		printf 'IF ERRORLEVEL %d SET RC=%d\r\n' $n $n
-	done
-	printf 'ECHO %%RC%%>>%s\r\n' "$1"
 }

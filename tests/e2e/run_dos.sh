@@ -9,7 +9,9 @@
 tool=$1 launch=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
+. "$E2E_DIR/../dos/batch.sh"
 start_case dos "$name"
+load_facts
 # DOSBox sets the DOS clock from the host's local time (TZ) when it starts.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 

@@ -12,8 +12,10 @@
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
+. "$E2E_DIR/../dos/batch.sh"
 . "$E2E_DIR/../dos/freedos.sh"
 start_case freedos "$name"
+load_facts
 
 console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT

@@ -7,9 +7,11 @@
 # Usage: stale_clock_names.sh SURROUND TOOL SAMPLE VERSION CASE...
 surround=$1 tool=$2 sample=$3 version=$4
 shift 4
-made=$(mktemp)
-trap 'xargs rm -f <"$made"; rm -f "$made"' EXIT
-trap 'exit 1' HUP INT TERM
+. "$(dirname "$0")/lib.sh"
+make_work
+made=$work/made
+: >"$made"
+trap 'xargs rm -f <"$made"; rm -rf "$work"' EXIT
 next=$(sh -c 'echo $$')
 pid=$next
 while [ $pid -lt $((next + 200)) ]; do

@@ -4,8 +4,9 @@
 # the tool, and two FAT disks holding the sample, one of them behind
 # blkdebug, which fails each write with EIO. A write to a file fills the
 # page cache only, and Linux tells of a failed write-back only to fsync
-# and fdatasync: on the failing disk the run must say 5, and the disk must
-# keep the old time; on the other it must say 0 and hold the new one.
+# and fdatasync: on the failing disk the run must end with
+# STATUS_CANNOT_WRITE and the disk keep the old time; on the other it must
+# end with STATUS_OK and hold the new one.
 # Usage: failing_disk_vm.sh TOOL SAMPLE VM_DIR
 #   VM_DIR holds the kernel (boot/vmlinuz-*, lib/modules/) and busybox
 #   (bin/busybox), as scripts/setup linuxvm unpacks them.
@@ -14,9 +15,9 @@ kernel=$(ls "$vm"/boot/vmlinuz-* 2>/dev/null | head -n 1)
 modules=$(ls -d "$vm"/lib/modules/* 2>/dev/null | head -n 1)
 [ -n "$kernel" ] && [ -n "$modules" ] && [ -x "$vm/bin/busybox" ] ||
 	{ echo "FAIL: no kernel and busybox in $vm; run sh scripts/setup linuxvm"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+. "$(dirname "$0")/../e2e/lib.sh"
+make_work
+load_facts
 
 root=$work/root
 mkdir -p "$root/bin" "$root/lib" "$root/mnt/good" "$root/mnt/bad"
@@ -78,7 +79,7 @@ done
 # disk takes them, the marks that mounting writes among them.
 first_line=$(head -n 1 "$sample" | tr -d '\r\n')
 file_at=$(grep -obUaF -- "$first_line" "$work/bad.img" | sed -n '1s/:.*//p')
-field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
+field_at=$(field_offset "$sample")
 [ -n "$file_at" ] || { echo "FAIL: the sample is not on the disk image"; exit 2; }
 printf '[inject-error]\nevent = "pwritev"\niotype = "write"\nerrno = "5"\nsector = "%d"\n' \
 	$(((file_at + field_at) / 512)) >"$work/fail.conf"
@@ -100,14 +101,18 @@ for disk in good bad; do
 	status=$(tr -d '\r' <"$work/console.log" | sed -n "s/^status $disk //p")
 	next=$(tr -d '\r' <"$work/console.log" | sed -n "s/^out $disk: Next Scheduled Event: //p")
 	if [ $disk = good ]; then
-		want_status=0
-		{ head -n 112 "$sample"; printf '%s\r\n' "$next"; tail -n +114 "$sample"; } >"$work/want"
+		want_status=$STATUS_OK
+		{
+			head -n $((EVENT_LINE_NUMBER - 1)) "$sample"
+			printf '%s\r\n' "$next"
+			tail -n +$((EVENT_LINE_NUMBER + 1)) "$sample"
+		} >"$work/want"
 	else
-		want_status=5
+		want_status=$STATUS_CANNOT_WRITE
 		cp "$sample" "$work/want"
 	fi
 	[ "$status" = $want_status ] || { echo "FAIL: status $status on the $disk disk, want $want_status"; ok=0; }
 	cmp "$work/want" "$work/$disk.dat" || { echo "FAIL: the $disk disk's file is not as it must be"; ok=0; }
 done
 [ $ok -eq 1 ] || exit 1
-echo "failing disk: status 5 and the old time on the disk; the good disk moved"
+echo "failing disk: status $STATUS_CANNOT_WRITE and the old time on the disk; the good disk moved"

@@ -4,16 +4,17 @@
 # manual lists, the file holds its old bytes or the old bytes with only the
 # event time replaced, a run that says 0 printed the whole report and left
 # the time it reported, any other status left the old bytes, and a failed
-# write or commit of the file ends with 5. Standard output goes to a file,
-# so that the report's own commit is among the calls.
+# write or commit of the file ends with STATUS_CANNOT_WRITE. Standard
+# output goes to a file, so that the report's own commit is among the
+# calls.
 # Calls made before main, by the dynamic loader and the C library's
 # start-up, are failed too; there the loader's own status 127 (or a signal)
 # is accepted, as long as the file was not touched.
 # Usage: fault_every_call.sh TOOL SAMPLE
 tool=$1 sample=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C TZ=UTC0
+. "$(dirname "$0")/../e2e/lib.sh"
+make_work
+load_facts
 
 # A clean run names the calls: NAME and its ordinal among calls of that
 # name, one a line, in the order made.
@@ -53,16 +54,16 @@ committed_after_write "$fd" "$file_opened" "$file_closed" ||
 	"$(grep -n "^write($fd," "$work/trace" | sed -n '1s/:.*//p')" ] ||
 	{ echo "FAIL: the file is written before the report is committed"; exit 1; }
 
-event_line=$(head -n 113 "$sample" | tail -n 1)
-field_at=$(($(head -n 113 "$sample" | wc -c) - 7))
+event_line=$(head -n "$EVENT_LINE_NUMBER" "$sample" | tail -n 1)
+field_at=$(field_offset "$sample")
 # The old field as strace shows a write of it.
 old_field="$(dd if="$sample" bs=1 skip="$field_at" count=5 2>/dev/null)\\r\\n"
 # restored_and_committed: whether the run just made wrote the old field
 # back after its injected failure, and committed it.
 restored_and_committed() {
-	OLD_FIELD=$old_field awk -v fd="$fd" '
+	OLD_FIELD=$old_field awk -v fd="$fd" -v size="$EVENT_FIELD_LENGTH" '
 		/INJECTED/ { failed = 1; next }
-		failed && index($0, "write(" fd ", \"" ENVIRON["OLD_FIELD"] "\", 7)") == 1 && $NF == "7" { restored = 1; next }
+		failed && index($0, "write(" fd ", \"" ENVIRON["OLD_FIELD"] "\", " size ")") == 1 && $NF == size { restored = 1; next }
 		restored && index($0, "fdatasync(" fd ")") == 1 && $NF == "0" { committed = 1 }
 		END { exit !committed }' "$work/trace.run"
 }
@@ -92,15 +93,15 @@ check() {
 		file=old
 	elif [ "$size_now" -eq "$(wc -c <"$sample")" ] &&
 		cmp -s -n "$field_at" "$sample" "$work/P.DAT" &&
-		cmp -s -i "$((field_at + 7))" "$sample" "$work/P.DAT" &&
-		dd if="$work/P.DAT" bs=1 skip="$field_at" count=7 2>/dev/null |
+		cmp -s -i "$((field_at + EVENT_FIELD_LENGTH))" "$sample" "$work/P.DAT" &&
+		dd if="$work/P.DAT" bs=1 skip="$field_at" count=$EVENT_FIELD_LENGTH 2>/dev/null |
 		LC_ALL=C grep -qa '^[0-2][0-9]:[0-5][0-9]'; then
 		file=new
 	else
 		file=damaged
 	fi
 	case $status in
-	0)
+	"$STATUS_OK")
 		[ "$file" = new ] || problem="status 0 with the file $file"
 		if [ "$closed_output" = no ]; then
 			next=$(sed -n 's/^Next Scheduled Event: //p' "$work/out")
@@ -111,15 +112,14 @@ check() {
 				problem="status 0 without the whole report"
 		fi
 		;;
-	[1-6])
-		[ "$file" = old ] || problem="status $status with the file $file"
-		;;
 	137) # killed by the injection itself
 		[ "$3" = signal=KILL ] || problem="killed by a signal no call raised"
 		[ "$file" = damaged ] && problem="killed, the file damaged"
 		;;
 	*)
-		if [ "$index" -lt "$first_own" ]; then
+		if is_failure_status "$status"; then
+			[ "$file" = old ] || problem="status $status with the file $file"
+		elif [ "$index" -lt "$first_own" ]; then
 			before_main="$before_main $1:$2:$3=$status"
 			[ "$file" = old ] || problem="status $status before main, the file $file"
 		else
@@ -127,12 +127,12 @@ check() {
 		fi
 		;;
 	esac
-	# The file's own write and commit: a failure there is status 5.
+	# The file's own write and commit: a failure there is STATUS_CANNOT_WRITE.
 	case $1:$3 in
 	write:error=* | fdatasync:error=*)
 		if [ "$index" -gt "$file_opened" ] && [ "$index" -lt "$file_closed" ] &&
 			grep -q "^$1($fd[,)]" "$work/trace.$1.$2" 2>/dev/null; then
-			[ "$status" -eq 5 ] && [ "$file" = old ] ||
+			[ "$status" -eq "$STATUS_CANNOT_WRITE" ] && [ "$file" = old ] ||
 				problem="a failed $1 of the file gave status $status, the file $file"
 			# The old time goes back as the new one went, committed: else
 			# the disk may yet keep a part of the new time, which a write
@@ -149,8 +149,7 @@ check() {
 	fi
 }
 
-# which_descriptor CALL ORDINAL: the descriptor of that call in the clean
-# run's trace, for the calls on one.
+# nth_line CALL ORDINAL: the line of that call in the clean run's trace.
 nth_line() {
 	awk -v name="$1" -v n="$2" '$0 ~ "^" name "\\(" && ++seen == n { print; exit }' "$work/trace"
 }

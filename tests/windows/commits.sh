@@ -5,11 +5,10 @@
 # host file is written, and the host file gets it after its seven bytes and
 # before its close, each answered with success. Wine cannot fail a disk, so
 # this shows the calls, as strace does on Linux.
-# Usage: windows_commits.sh WINE TOOL SAMPLE
+# Usage: commits.sh WINE TOOL SAMPLE
 wine=$1 tool=$2 sample=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export LC_ALL=C
+. "$(dirname "$0")/../e2e/lib.sh"
+make_work
 calls="KERNEL32.CreateFileW;KERNEL32.WriteFile;KERNEL32.FlushFileBuffers;KERNEL32.CloseHandle"
 WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d "$calls" /f >/dev/null 2>&1 &&
 	WINEDEBUG=-all "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayFromInclude /d "$(basename "$tool")" /f >/dev/null 2>&1 ||
