@@ -18,11 +18,9 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 trap 'exit 1' HUP INT TERM
 failed=0
 bad() { echo "FAIL: $*"; failed=1; }
-libfaketime=""
-for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
-	[ -e "$candidate" ] && libfaketime=$candidate
-done
-[ -n "$libfaketime" ] || { echo "FAIL: libfaketime is missing"; exit 1; }
+# The tests' harness: the day the tests pin clocks to, and libfaketime.
+. "$(dirname "$0")/../tests/e2e/lib.sh"
+libfaketime=$(fake_clock_library) || exit 1
 
 # EVENT.BAT, with what it prints, the tool's report included, sent to a file
 # as well: DOS does not redirect what a called batch file prints.
@@ -51,7 +49,7 @@ printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false
 # libfaketime goes to DOSBox alone: a process that loads it and then runs
 # another program leaves its names behind in /dev/shm.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 \
-	env LD_PRELOAD="$libfaketime" FAKETIME='@2024-03-05 03:00:30' dosbox -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
+	env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE 03:00:30" dosbox -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
 	>"$work/dosbox.log" 2>&1
 kept='TOLVADAR could not move the event; PCBOARD.DAT is as it was.'
 {
@@ -93,8 +91,8 @@ cp "$sample" "$work/pcb/PCBOARD.DAT"
 # The tool alone runs with the clock pinned, as libfaketime must not be in
 # the shell that starts it.
 cp "$tool" "$work/tolvadar"
-printf '#!/bin/sh\nexec env LD_PRELOAD=%s FAKETIME="2024-03-05 14:20:00" %s "$@"\n' \
-	"$libfaketime" "$work/tolvadar" >"$work/bin/tolvadar"
+printf '#!/bin/sh\nexec env LD_PRELOAD=%s FAKETIME="%s 14:20:00" %s "$@"\n' \
+	"$libfaketime" "$E2E_DATE" "$work/tolvadar" >"$work/bin/tolvadar"
 chmod 755 "$work/bin/tolvadar"
 as_user=""
 if [ "$(id -u)" -eq 0 ]; then
