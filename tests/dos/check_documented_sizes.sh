@@ -7,11 +7,21 @@
 # Usage: check_documented_sizes.sh ELF COM README MANUAL DOS_PAGE COMPILER_VERSION
 elf=$1 com=$2 readme=$3 manual=$4 dos_page=$5 compiler=$6
 with_commas() { printf '%s' "$1" | sed -e ':a' -e 's/\([0-9]\)\([0-9]\{3\}\)\($\|,\)/\1,\2\3/' -e 'ta'; }
-needed=$(nm "$elf" | awk '$3 == "memory_needed" { print $1 }')
-[ -n "$needed" ] || { echo "FAIL: no memory_needed in $elf"; exit 2; }
-paragraphs=$(( (0x$needed + 15) / 16 ))
+# symbol NAME: the value of the linker's symbol NAME in the ELF file.
+symbol() {
+	value=$(nm "$elf" | awk -v name="$1" '$3 == name { print $1 }')
+	[ -n "$value" ] || { echo "FAIL: no $1 in $elf"; exit 2; }
+	echo $((0x$value))
+}
+needed=$(symbol memory_needed)
+paragraphs=$(( (needed + 15) / 16 ))
 image=$(wc -c <"$com")
-echo "TOLVADAR.COM: $image bytes; needs $paragraphs paragraphs ($((paragraphs * 16)) bytes)"
+# The program's block: the PSP, the image loaded after it, the bytes that
+# align the zero-filled data, that data, and the stack.
+align=$(($(symbol __bss_start) - 256 - image))
+data=$(($(symbol __bss_end) - $(symbol __bss_start)))
+stack_kib=$(($(symbol stack_size) / 1024))
+echo "TOLVADAR.COM: $image bytes; needs $paragraphs paragraphs ($((paragraphs * 16)) bytes): $image of image, $align aligning, $data of data, $stack_kib KiB of stack, $needed in all"
 case $compiler in
 12.*) ;;
 *) echo "SKIP: the documents give the sizes g++ 12 makes, and g++ $compiler built this"; exit 0 ;;
@@ -22,6 +32,11 @@ want() { # FILE TEXT
 }
 want "$readme" "$(with_commas "$image") bytes"
 want "$readme" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16)))"
+# The README breaks its lines where it must.
+flat=${TMPDIR:-/tmp}/readme.$$
+tr '\n' ' ' <"$readme" | tr -s ' ' >"$flat"
+want "$flat" "the 256-byte PSP, the $(with_commas "$image")-byte image, $align bytes that align the zero-filled data, $(with_commas $data) bytes of that data and a $stack_kib KiB stack, $(with_commas "$needed") bytes rounded up"
+rm -f "$flat"
 want "$manual" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
 # The DOS users' page breaks its lines where it must.
 tr '\n' ' ' <"$dos_page" | tr -s ' ' >"${TMPDIR:-/tmp}/dos_page.$$"
