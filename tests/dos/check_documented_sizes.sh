@@ -32,14 +32,14 @@ want() { # FILE TEXT
 }
 want "$readme" "$(with_commas "$image") bytes"
 want "$readme" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16)))"
-# The README breaks its lines where it must.
-flat=${TMPDIR:-/tmp}/readme.$$
+# The README and the DOS users' page break their lines where they must, so
+# their words are read as one line.
+flat_dir=$(mktemp -d)
+trap 'rm -rf "$flat_dir"' EXIT
+flat=$flat_dir/$(basename "$readme")
 tr '\n' ' ' <"$readme" | tr -s ' ' >"$flat"
 want "$flat" "the 256-byte PSP, the $(with_commas "$image")-byte image, $align bytes that align the zero-filled data, $(with_commas $data) bytes of that data and a $stack_kib KiB stack, $(with_commas "$needed") bytes rounded up"
-rm -f "$flat"
 want "$manual" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
-# The DOS users' page breaks its lines where it must.
-tr '\n' ' ' <"$dos_page" | tr -s ' ' >"${TMPDIR:-/tmp}/dos_page.$$"
-want "${TMPDIR:-/tmp}/dos_page.$$" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
-rm -f "${TMPDIR:-/tmp}/dos_page.$$"
+tr '\n' ' ' <"$dos_page" | tr -s ' ' >"$flat_dir/$(basename "$dos_page")"
+want "$flat_dir/$(basename "$dos_page")" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
 exit $fail
