@@ -89,9 +89,9 @@ flush_report()
 }
 
 void
-store_event_time(FILE *stream, const char *short_time, const char *path)
+store_event_time(FILE *stream, const char *event_time, const char *path)
 {
-    const bool written = rewrite_event_line(stream, short_time);
+    const bool written = rewrite_event_line(stream, event_time);
     // Closed before any message, so that exit finds nothing to write again;
     // after a commit the disk has the bytes, whatever the close says.
     (void)fclose(stream);

@@ -45,7 +45,7 @@ void load_event_line(FILE *stream, char *line_buffer, const char *path);
 // does not take it.
 void flush_report();
 
-// Writes short_time into the event line just loaded, commits it to the disk
+// Writes event_time into the event line just loaded, commits it to the disk
 // and closes stream. Ends the process with STATUS_CANNOT_WRITE, naming path,
 // if the write or the commit fails.
-void store_event_time(FILE *stream, const char *short_time, const char *path);
+void store_event_time(FILE *stream, const char *event_time, const char *path);

@@ -33,10 +33,10 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
                                   int *line_number);
 
 // Overwrites the last EVENT_FIELD_LENGTH bytes of the line just read with
-// short_time (HH:MM) and CR LF, in one write at the field's offset, then
+// event_time (HH:MM) and CR LF, in one write at the field's offset, then
 // commits them to the disk. Call it right after read_event_line returned
-// EVENT_LINE_FOUND. Returns false, having written nothing, for a short_time
+// EVENT_LINE_FOUND. Returns false, having written nothing, for an event_time
 // that is not EVENT_TIME_LENGTH characters, and false when the seek, the
 // write or the commit fails; a write that failed midway is undone by writing
 // the old time back, as far as the file still takes it.
-bool rewrite_event_line(FILE *stream, const char *short_time);
+bool rewrite_event_line(FILE *stream, const char *event_time);

@@ -82,7 +82,7 @@ TEST(add_clock_strings, carries_through_every_field)
     }
 }
 
-TEST(add_clock_strings, short_form_is_the_first_five_characters)
+TEST(add_clock_strings, cut_to_the_event_time_length_is_hh_mm)
 {
     char clock[CLOCK_STRING_SIZE] = "13:05:00.00";
     add_clock_strings(clock, "00:00:00.00");
