@@ -1,8 +1,7 @@
-// run_steps.h: the checked steps of one run. Each function here but
-// read_minutes that finds something wrong prints its message on standard
-// output and ends the process with its status, as its contract says; one
-// that returns has succeeded. host_file's functions, by contrast, return
-// what they found and end nothing.
+// run_steps.h: the checked steps of one run. A step that finds something
+// wrong prints its message on standard output and ends the process with its
+// status, as its contract says; a step that returns has succeeded.
+// read_minutes, like host_file's functions, only returns what it found.
 #pragma once
 
 #include <cstdio>
