@@ -5,9 +5,8 @@
 
 enum { CLOCK_STRING_LENGTH = 11 };                    // NUL not counted
 enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
-// The short form HH:MM, which the host file stores, is made by writing the
-// terminator at this position.
-enum { SHORT_CLOCK_LENGTH = 5 };
+// Cut after its minutes, a clock string is HH:MM, the event time as the host
+// file holds it (EVENT_TIME_LENGTH of event_line.h).
 
 // Writes hours and minutes into buffer (CLOCK_STRING_SIZE bytes) as
 // HH:MM:00.00. Hours may be 24, the waiting time of a whole day.

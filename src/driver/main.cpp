@@ -1,8 +1,13 @@
+// Tolvadar: moves the next event of a PCBoard host. Given PCBoard's
+// configuration file and the minutes until the event, it reports the event
+// time the file holds, the current time and the new event time, then
+// rewrites the HH:MM at the end of line 113 in place.
 #include <cstdio>
 
 #include "banner.h"
 #include "clock_string.h"
 #include "event_line.h"
+#include "messages.h"
 #include "platform.h"
 #include "run_steps.h"
 
@@ -20,17 +25,19 @@ main(int argc, char **argv)
     const char *path = argv[1];
     FILE *host_file = open_host_file(path);
     if (host_file == nullptr)
-        fail(STATUS_CANNOT_OPEN, "\nUnable to Open %s\n", path);
+        fail(STATUS_CANNOT_OPEN, MESSAGE_CANNOT_OPEN, path);
     parse_minutes_argument(argv[2], waiting); // ends with STATUS_BAD_MINUTES
     read_current_time(current, zone_loaded);  // ends with STATUS_NO_CLOCK
     load_event_line(host_file, line_buffer, path); // ends with STATUS_BAD_FILE
-    add_clock_strings(waiting, current); // waiting now holds the next event
-    current[SHORT_CLOCK_LENGTH] = '\0';
-    waiting[SHORT_CLOCK_LENGTH] = '\0';
-    printf("\nPCBoard Current Event Time: %s", line_buffer);
-    printf("Current Time: %s\n", current);
-    printf("Next Scheduled Event: %s\n", waiting);
-    flush_report();                             // ends with STATUS_CANNOT_WRITE
-    store_event_time(host_file, waiting, path); // ends with STATUS_CANNOT_WRITE
+    add_clock_strings(waiting, current);
+    char *const next_event = waiting;  // the sum took the waiting time's place
+    current[EVENT_TIME_LENGTH] = '\0'; // HH:MM, as the file holds a time
+    next_event[EVENT_TIME_LENGTH] = '\0';
+    printf(REPORT_EVENT_TIME, line_buffer);
+    printf(REPORT_CURRENT_TIME, current);
+    printf(REPORT_NEXT_EVENT, next_event);
+    // Both end with STATUS_CANNOT_WRITE.
+    flush_report();
+    store_event_time(host_file, next_event, path);
     return STATUS_OK;
 }

@@ -90,10 +90,10 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
                                                    : EVENT_LINE_NO_EVENT_TIME;
 }
 
-// Reads the EVENT_TIME_LENGTH bytes at offset into short_time and ends them
+// Reads the EVENT_TIME_LENGTH bytes at offset into event_time and ends them
 // with a NUL.
 static bool
-read_time_at(FILE *stream, long offset, char *short_time)
+read_time_at(FILE *stream, long offset, char *event_time)
 {
     if (fseek(stream, offset, SEEK_SET) != 0)
         return false;
@@ -101,33 +101,33 @@ read_time_at(FILE *stream, long offset, char *short_time)
         const int c = next_byte(stream);
         if (c == EOF)
             return false;
-        short_time[i] = static_cast<char>(c);
+        event_time[i] = static_cast<char>(c);
     }
-    short_time[EVENT_TIME_LENGTH] = '\0';
+    event_time[EVENT_TIME_LENGTH] = '\0';
     return true;
 }
 
-// Writes short_time and CR LF at offset and commits them to the disk, so
+// Writes event_time and CR LF at offset and commits them to the disk, so
 // that the seven bytes leave the stream in one write and a success means
 // the disk has them.
 static bool
-write_field_at(FILE *stream, long offset, const char *short_time)
+write_field_at(FILE *stream, long offset, const char *event_time)
 {
     // The seek is also the turn from reading to writing that an update
     // stream requires.
     if (fseek(stream, offset, SEEK_SET) != 0)
         return false;
-    if (fprintf(stream, "%s%c%c", short_time, '\r', '\n') != EVENT_FIELD_LENGTH)
+    if (fprintf(stream, "%s%c%c", event_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
     return commit_stream(stream);
 }
 
 bool
-rewrite_event_line(FILE *stream, const char *short_time)
+rewrite_event_line(FILE *stream, const char *event_time)
 {
     // Anything but five characters would spill past the field; once in the
     // stream's buffer it would reach the file even if the write failed.
-    if (strlen(short_time) != EVENT_TIME_LENGTH)
+    if (strlen(event_time) != EVENT_TIME_LENGTH)
         return false;
     const long end_of_line = ftell(stream);
     if (end_of_line < EVENT_FIELD_LENGTH)
@@ -136,7 +136,7 @@ rewrite_event_line(FILE *stream, const char *short_time)
     char old_time[EVENT_TIME_LENGTH + 1];
     if (!read_time_at(stream, field, old_time))
         return false;
-    if (write_field_at(stream, field, short_time))
+    if (write_field_at(stream, field, event_time))
         return true;
     // A write that a full disk or a size limit cut short leaves the first
     // bytes of the new time before the old rest. The old time goes back,

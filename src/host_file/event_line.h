@@ -5,8 +5,8 @@
 #include <cstdio>
 
 enum { EVENT_LINE_NUMBER = 113 };
-enum { EVENT_TIME_LENGTH = 5 };  // HH:MM
-enum { EVENT_FIELD_LENGTH = 7 }; // HH:MM, CR, LF
+enum { EVENT_TIME_LENGTH = 5 };                      // HH:MM
+enum { EVENT_FIELD_LENGTH = EVENT_TIME_LENGTH + 2 }; // HH:MM, CR, LF
 enum { LINE_BUFFER_SIZE = 100 };
 enum { LINE_READ_LIMIT = 99 }; // 98 bytes of a line and the terminator
 
@@ -33,10 +33,10 @@ event_line_status read_event_line(FILE *stream, char *line_buffer,
                                   int *line_number);
 
 // Overwrites the last EVENT_FIELD_LENGTH bytes of the line just read with
-// short_time (HH:MM) and CR LF, in one write at the field's offset, then
+// event_time (HH:MM) and CR LF, in one write at the field's offset, then
 // commits them to the disk. Call it right after read_event_line returned
-// EVENT_LINE_FOUND. Returns false, having written nothing, for a short_time
-// that is not five characters, and false when the seek, the write or the
-// commit fails; a write that failed midway is undone by writing the old
-// time back, as far as the file still takes it.
-bool rewrite_event_line(FILE *stream, const char *short_time);
+// EVENT_LINE_FOUND. Returns false, having written nothing, for an event_time
+// that is not EVENT_TIME_LENGTH characters, and false when the seek, the
+// write or the commit fails; a write that failed midway is undone by writing
+// the old time back, as far as the file still takes it.
+bool rewrite_event_line(FILE *stream, const char *event_time);

@@ -1,6 +1,9 @@
 // exit_status.h: every status the tool ends with, each number written once.
-// The DOS start-up's assembly, which refuses a processor or a memory block
-// before any C++ runs, spells its two statuses through these macros.
+// Batch files test the numbers (IF ERRORLEVEL), so they are an interface:
+// code and tests use the names, and exit_status_test holds each number to
+// the README's table. The DOS start-up's assembly, which refuses a processor
+// or a memory block before any C++ runs, spells its two statuses through
+// these macros.
 #pragma once
 
 #define TOLVADAR_STATUS_NO_386 7

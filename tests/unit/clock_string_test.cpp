@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "clock_string.h"
+#include "event_line.h"
 
 TEST(make_clock_string, zero_fills_and_allows_a_whole_day)
 {
@@ -81,11 +82,11 @@ TEST(add_clock_strings, carries_through_every_field)
     }
 }
 
-TEST(add_clock_strings, short_form_is_the_first_five_characters)
+TEST(add_clock_strings, cut_to_the_event_time_length_is_hh_mm)
 {
     char clock[CLOCK_STRING_SIZE] = "13:05:00.00";
     add_clock_strings(clock, "00:00:00.00");
-    clock[SHORT_CLOCK_LENGTH] = '\0';
+    clock[EVENT_TIME_LENGTH] = '\0';
     EXPECT_STREQ("13:05", clock);
 }
 

@@ -14,7 +14,9 @@
 
 #include "calendar.h"
 #include "command_tail.h"
+#include "event_line.h"
 #include "format.h"
+#include "messages.h"
 #include "wide_division.h"
 
 namespace
@@ -97,6 +99,8 @@ TEST(dos_format, gives_the_clock_string_formats_as_the_c_library_does)
             EXPECT_SAME_FORMAT(88, "%2lld:%2lld:%2lld.%2lld", a, b, b, a);
 }
 
+// The driver's own formats, with the arguments it passes: a conversion
+// added to one that the layer lacks fails here.
 TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
 {
     const char *const texts[] = {"", "03:00\r\n", "C:\\PCB\\PCBOARD.DAT",
@@ -104,17 +108,19 @@ TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
     for (const char *text : texts) {
         EXPECT_SAME_FORMAT(64, "%s", text);
         EXPECT_SAME_FORMAT(64, "%s%c%c", text, '\r', '\n');
-        EXPECT_SAME_FORMAT(64, "\nPCBoard Current Event Time: %s", text);
-        EXPECT_SAME_FORMAT(64, "Current Time: %s\n", text);
-        EXPECT_SAME_FORMAT(64, "Next Scheduled Event: %s\n", text);
-        EXPECT_SAME_FORMAT(64, "\n%s Ends Before Line 113\n", text);
-        EXPECT_SAME_FORMAT(64, "\nLine %d of %s Is Too Long\n", 113, text);
-        EXPECT_SAME_FORMAT(
-            96, "\nLine 113 of %s Does Not End in an Event Time HH:MM\n", text);
-        EXPECT_SAME_FORMAT(64, "\nUnable to Open %s\n", text);
-        EXPECT_SAME_FORMAT(64, "\nUnable to Read %s\n", text);
-        EXPECT_SAME_FORMAT(64, "\nUnable to Write %s\n", text);
+        EXPECT_SAME_FORMAT(64, REPORT_EVENT_TIME, text);
+        EXPECT_SAME_FORMAT(64, REPORT_CURRENT_TIME, text);
+        EXPECT_SAME_FORMAT(64, REPORT_NEXT_EVENT, text);
+        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_OPEN, text);
+        EXPECT_SAME_FORMAT(64, MESSAGE_ENDS_EARLY, text, EVENT_LINE_NUMBER);
+        EXPECT_SAME_FORMAT(64, MESSAGE_TOO_LONG, EVENT_LINE_NUMBER, text);
+        EXPECT_SAME_FORMAT(96, MESSAGE_NO_EVENT_TIME, EVENT_LINE_NUMBER, text);
+        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_READ, text);
+        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_WRITE, text);
     }
+    for (const char *message : {MESSAGE_USAGE, MESSAGE_BAD_MINUTES,
+                                MESSAGE_NO_CLOCK, MESSAGE_REPORT_LOST})
+        EXPECT_SAME_FORMAT(192, "%s", message);
 }
 
 // The cuts are meant: g++ would warn of them.

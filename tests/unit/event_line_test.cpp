@@ -11,7 +11,7 @@ namespace
 
 // Runs the read and, when the line is found, the rewrite, as the tool does.
 event_line_status
-move_event(const temporary_file &file, const char *short_time,
+move_event(const temporary_file &file, const char *event_time,
            std::string *line_read = nullptr, int *line_number = nullptr)
 {
     FILE *stream = open_host_file(file.path());
@@ -27,7 +27,7 @@ move_event(const temporary_file &file, const char *short_time,
     if (line_number != nullptr)
         *line_number = number;
     if (status == EVENT_LINE_FOUND) {
-        EXPECT_TRUE(rewrite_event_line(stream, short_time));
+        EXPECT_TRUE(rewrite_event_line(stream, event_time));
     }
     EXPECT_EQ(0, fclose(stream));
     return status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "clock_string.h"
+#include "exit_status.h"
 #include "run_steps.h"
 
 TEST(read_minutes, accepts_up_to_four_digits_and_one_day)
@@ -55,18 +56,18 @@ TEST(parse_minutes_argument, writes_the_waiting_time)
     }
 }
 
-TEST(parse_minutes_argument, ends_with_status_3_when_invalid)
+TEST(parse_minutes_argument, ends_with_status_bad_minutes_when_invalid)
 {
     char waiting[CLOCK_STRING_SIZE];
     EXPECT_EXIT(parse_minutes_argument("1441", waiting),
-                ::testing::ExitedWithCode(3), "");
+                ::testing::ExitedWithCode(STATUS_BAD_MINUTES), "");
 }
 
 // A time zone that could not be loaded would make the clock another
 // zone's: the run ends as with no clock at all.
-TEST(read_current_time, ends_with_status_6_without_the_time_zone)
+TEST(read_current_time, ends_with_status_no_clock_without_the_time_zone)
 {
     char current[CLOCK_STRING_SIZE];
-    EXPECT_EXIT(read_current_time(current, false), ::testing::ExitedWithCode(6),
-                "");
+    EXPECT_EXIT(read_current_time(current, false),
+                ::testing::ExitedWithCode(STATUS_NO_CLOCK), "");
 }

@@ -11,6 +11,7 @@
 
 #include "clock_string.h"
 #include "event_line.h"
+#include "exit_status.h"
 #include "file_fixture.h"
 #include "platform.h"
 #include "run_steps.h"
@@ -137,7 +138,7 @@ open_loaded_file(memory_file *file, char *line_buffer, const char *path,
 
 } // namespace
 
-TEST(store_event_time, reports_a_failed_seek_or_write_with_status_5)
+TEST(store_event_time, reports_a_failed_seek_or_write_with_status_cannot_write)
 {
     for (const fault failing : {FAIL_SEEK, FAIL_WRITE}) {
         memory_file file;
@@ -148,7 +149,7 @@ TEST(store_event_time, reports_a_failed_seek_or_write_with_status_5)
         file.failing = failing;
         const std::string output = output_of_exit(
             [&] { store_event_time(stream, "15:50", "C:\\PCB\\PCBOARD.DAT"); },
-            5);
+            STATUS_CANNOT_WRITE);
         EXPECT_EQ("\nUnable to Write C:\\PCB\\PCBOARD.DAT\n", output)
             << "fault " << failing;
         file.failing = NO_FAULT;
@@ -172,7 +173,8 @@ TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
             ASSERT_NE(nullptr, stream);
             file.limit = field + room;
             const std::string output = output_of_exit(
-                [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); }, 5);
+                [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); },
+                STATUS_CANNOT_WRITE);
             EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output)
                 << room << (unbuffered ? " unbuffered" : "");
             // The death test's child wrote to its own copy; this process
@@ -211,7 +213,8 @@ TEST(store_event_time, writes_nothing_where_the_field_cannot_be_had_again)
         const std::string before = file.bytes;
         file.failing = c.failing;
         const std::string output = output_of_exit(
-            [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); }, 5);
+            [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); },
+            STATUS_CANNOT_WRITE);
         EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output) << c.what;
         EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << c.what;
         EXPECT_EQ(before, file.bytes) << c.what;
@@ -235,7 +238,7 @@ TEST(store_event_time, succeeds_once_the_time_is_committed)
     }
 }
 
-TEST(load_event_line, reports_a_read_error_with_status_4)
+TEST(load_event_line, reports_a_read_error_with_status_bad_file)
 {
     memory_file file;
     file.bytes = host_file_with("03:00\r\n");
@@ -244,7 +247,8 @@ TEST(load_event_line, reports_a_read_error_with_status_4)
     ASSERT_NE(nullptr, stream);
     char line_buffer[LINE_BUFFER_SIZE];
     const std::string output = output_of_exit(
-        [&] { load_event_line(stream, line_buffer, "PCBOARD.DAT"); }, 4);
+        [&] { load_event_line(stream, line_buffer, "PCBOARD.DAT"); },
+        STATUS_BAD_FILE);
     EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output);
     fclose(stream);
 }

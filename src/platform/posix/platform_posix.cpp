@@ -28,7 +28,7 @@ prepare_process()
         if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF &&
             open("/dev/null", O_RDWR) == -1)
             (void)open("/", PLACE_HOLDER_FLAGS);
-    (void)signal(SIGXFSZ, SIG_IGN);
+    (void)signal(SIGXFSZ, SIG_IGN); // a write past a size limit just fails
 }
 
 // The zone file as glibc finds it: TZ unset is /etc/localtime; an empty TZ

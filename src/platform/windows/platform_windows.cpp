@@ -8,21 +8,19 @@
 #include "utf8.h"
 
 // The C runtime keeps descriptors 0, 1 and 2 for the console whether or not
-// the process was given them, so a file opened later never takes one. A
-// caller that gives no standard output handle at all (a service, a
-// detached process) leaves no place for the report: each write to it
-// fails, and the commit of the report says so, so the run ends with status
-// 5 before the file is touched. Windows has no file size limit signal.
-// What it has is a message box for a drive that is not ready or a disk
-// that fails, which would wait for a person on an unattended run; the
-// calls fail instead. SetErrorMode returns the mode it replaced, which is
-// kept beside the new flags (GetErrorMode needs Vista).
+// the process was given them, so a file opened later never takes one. With
+// no standard output handle at all (a service, a detached process), each
+// write of the report fails and its commit says so: the run ends with
+// STATUS_CANNOT_WRITE before the file is touched. Windows has no file size
+// limit signal.
 void
 prepare_process()
 {
+    // A drive that is not ready or a disk that fails makes the call fail,
+    // not a message box wait for a person on an unattended run.
     const UINT flags = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-    const UINT previous = SetErrorMode(flags);
-    (void)SetErrorMode(previous | flags);
+    const UINT previous = SetErrorMode(flags); // GetErrorMode needs Vista
+    (void)SetErrorMode(previous | flags);      // the caller's flags stay
 }
 
 // The C runtime's zone comes from TZ alone, or from Windows' own setting:
@@ -40,8 +38,8 @@ load_time_zone()
 FILE *
 open_update_stream(const char *path)
 {
-    static wchar_t wide_path[COMMAND_LINE_MAX];
-    if (utf8_to_utf16(path, wide_path, COMMAND_LINE_MAX) < 0)
+    static wchar_t wide_path[MAX_COMMAND_LINE];
+    if (utf8_to_utf16(path, wide_path, MAX_COMMAND_LINE) < 0)
         return nullptr;
     return _wfopen(wide_path, L"rb+");
 }
