@@ -184,7 +184,7 @@ to_writing(FILE *stream)
 static bool
 refill(FILE *stream)
 {
-    // Once a read failed or met the end of the file, none follows.
+    // After an error or the end of the file, nothing more is read.
     if (stream->error || stream->end_of_file)
         return false;
     // The buffer moves on past the bytes already read.
