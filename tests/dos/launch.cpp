@@ -45,22 +45,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "int21.h"
+#include "services.h"
 
 extern "C" const char psp_tail_length;
 extern "C" const char psp_tail[127];
 
-enum { LINE_MAX = 400 };
+enum { MAX_LINE = 400 };
 
 namespace
 {
-
-struct exec_block {
-    unsigned short environment;
-    unsigned short tail_offset, tail_segment;
-    unsigned short fcb1_offset, fcb1_segment;
-    unsigned short fcb2_offset, fcb2_segment;
-};
 
 struct padded_tail {
     unsigned char length;
@@ -70,9 +63,9 @@ struct padded_tail {
 padded_tail child_tail;
 char fcb1[37], fcb2[37];
 char program[128];
-char line[LINE_MAX];
+char line[MAX_LINE];
 // The environment for PAD: a paragraph-aligned block of its own.
-alignas(16) char environment[LINE_MAX + 16];
+alignas(16) char environment[MAX_LINE + 16];
 
 bool
 is_blank(char c)
@@ -90,14 +83,6 @@ number_after_colon(const char *text)
         for (++text; *text >= '0' && *text <= '9'; ++text)
             value = value * 10 + (*text - '0');
     return value;
-}
-
-unsigned short
-code_segment()
-{
-    unsigned short segment = 0;
-    asm("movw %%cs, %0" : "=r"(segment));
-    return segment;
 }
 
 bool
@@ -122,15 +107,12 @@ void
 keep_free(int paragraphs)
 {
     for (int i = 0; i < 16; ++i) {
-        dos_registers r = {0x4800, 0xffff, 0, 0};
-        (void)int21(&r);
-        const int largest = r.bx;
+        unsigned short segment = 0, largest = 0;
+        (void)dos_allocate(0xffff, &segment, &largest);
         if (largest <= paragraphs)
             return;
-        dos_registers take = {
-            0x4800, static_cast<unsigned short>(largest - paragraphs - 1), 0,
-            0};
-        if (int21(&take))
+        if (!dos_allocate(static_cast<unsigned short>(largest - paragraphs - 1),
+                          &segment, &largest))
             finish(99);
     }
 }
@@ -323,65 +305,14 @@ void
 hook_dos(bool on)
 {
     if (on) {
-        unsigned short segment = 0;
-        dos_registers get = {0x3521, 0, 0, 0};
-        asm volatile("int $0x21\n\tmovw %%es, %0\n\tpushw %%ds\n\tpopw %%es"
-                     : "=r"(segment), "+a"(get.ax), "=b"(get.bx)
-                     :
-                     : "memory");
-        dos_vector[0] = get.bx;
-        dos_vector[1] = segment;
-        dos_registers set = {0x2521, 0, 0, offset_of(dos_hook)};
-        (void)int21(&set);
+        dos_get_vector(0x21, &dos_vector[1], &dos_vector[0]);
+        dos_set_vector(0x21, program_segment(), offset_of(dos_hook));
         return;
     }
-    // 25h takes the old vector in DS:DX; DS comes back from ES.
-    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(0x2521), "d"(dos_vector[0]), "r"(dos_vector[1])
-                 : "memory");
+    dos_set_vector(0x21, dos_vector[1], dos_vector[0]);
 }
 
 } // namespace
-
-// EXEC; DOS 2 keeps no register but CS:IP, so SS:SP and the segments are
-// put back from CS. Returns 0, or 10000h plus DOS's error code.
-extern "C" unsigned long exec_program(const char *path, exec_block *block);
-asm(R"(
-    .text
-    .code16gcc
-    .globl exec_program
-exec_program:
-    pushl %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    movl 20(%esp), %edx
-    movl 24(%esp), %ebx
-    movw %sp, %cs:exec_saved_sp
-    movw $0x4b00, %ax
-    int $0x21
-    movw %cs, %cx
-    movw %cx, %ss
-    movw %cs:exec_saved_sp, %sp
-    movw %cx, %ds
-    movw %cx, %es
-    movzwl %sp, %esp
-    movzwl %ax, %eax
-    jnc 1f
-    orl $0x10000, %eax
-    jmp 2f
-1:  xorl %eax, %eax
-2:  popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    retl
-    .data
-exec_saved_sp:
-    .word 0
-    .text
-)");
 
 // fill_handles: opens NUL until DOS has no file left, in a job file table
 // grown past the 20 handles a program inherits, so that DOS's own file
@@ -390,22 +321,15 @@ exec_saved_sp:
 void
 fill_handles(int left)
 {
-    static const char null_device[] = "NUL";
-    dos_registers grow = {0x6700, 255, 0, 0};
-    (void)int21(&grow);
+    (void)dos_set_handle_count(255);
     unsigned short opened[256];
     int count = 0;
-    while (count < 256) {
-        dos_registers open = {0x3d00, 0, 0, offset_of(null_device)};
-        if (int21(&open))
-            break;
-        opened[count++] = open.ax;
-    }
+    while (count < 256 && dos_open("NUL", DOS_READ_ONLY, &opened[count]))
+        ++count;
     for (int k = count - 1; k >= 0 && left > 0; --k) {
         if (opened[k] >= 20)
             continue;
-        dos_registers close = {0x3e00, opened[k], 0, 0};
-        (void)int21(&close);
+        (void)dos_close(opened[k]);
         --left;
     }
 }
@@ -441,18 +365,6 @@ peek_word(unsigned short segment, unsigned short offset)
         peek(segment, static_cast<unsigned short>(offset + 1)) << 8);
 }
 
-// Points interrupt vector number at segment:offset (INT 21h 25h, which
-// takes the address in DS:DX).
-void
-set_vector(unsigned char number, unsigned short offset, unsigned short segment)
-{
-    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<unsigned short>(0x2500 | number)),
-                   "d"(offset), "r"(segment)
-                 : "memory");
-}
-
 // SUBST D: A:\SUB, done as SUBST does it: in DOS's current directory
 // structure (CDS), whose far address is at 16h of DOS's list of lists
 // (INT 21h 52h, ES:BX), D:'s entry becomes a copy of A:'s with A:\SUB for
@@ -464,11 +376,7 @@ substitute_drive()
 {
     enum { ENTRY = 0x58, FLAGS = 0x43, CLUSTER = 0x49, ROOT = 0x4f };
     unsigned short lists_segment = 0, lists = 0;
-    dos_registers r = {0x5200, 0, 0, 0};
-    asm volatile("int $0x21\n\tmovw %%es, %0\n\tpushw %%ds\n\tpopw %%es"
-                 : "=r"(lists_segment), "+a"(r.ax), "=b"(lists)
-                 :
-                 : "memory");
+    dos_list_of_lists(&lists_segment, &lists);
     const unsigned short table = peek_word(lists_segment, lists + 0x16);
     const unsigned short segment = peek_word(lists_segment, lists + 0x18);
     if (peek(lists_segment, lists + 0x21) < 4)
@@ -514,17 +422,17 @@ write_number(int value)
         value /= 10;
     } while (value > 0 && k < 8);
     while (k > 0) {
-        dos_registers r = {0x4000, 1, 1, offset_of(&digits[--k])};
-        (void)int21(&r);
+        unsigned short written = 0;
+        (void)dos_write(1, &digits[--k], 1, &written);
     }
 }
 
 void
 write_text(const char *text)
 {
-    dos_registers r = {0x4000, 1, static_cast<unsigned short>(strlen(text)),
-                       offset_of(text)};
-    (void)int21(&r);
+    unsigned short written = 0;
+    (void)dos_write(1, text, static_cast<unsigned short>(strlen(text)),
+                    &written);
 }
 
 int
@@ -557,16 +465,15 @@ main()
     memcpy(line, psp_tail + i, static_cast<size_t>(rest));
 
     // A .COM program is given all memory; the child needs some back.
-    dos_registers shrink = {0x4a00, 0x1000, 0, 0};
-    if (int21(&shrink))
+    if (!dos_resize_own_block(0x1000))
         finish(98);
 
     int line_length = rest;
     int tail_count = -1;
     bool with_cmdline = false, hooked = false, counting_calls = false;
     bool telling_mode = false;
-    exec_block block = {};
-    const unsigned short segment = code_segment();
+    dos_exec_block block = {};
+    const unsigned short segment = program_segment();
     for (char *action = actions; *action != '\0';) {
         char *end = action;
         while (*end != '\0' && *end != '+')
@@ -576,7 +483,7 @@ main()
         const int wanted = number_after_colon(action);
         if (starts_with(action, "PAD:") || starts_with(action, "CUT:") ||
             starts_with(action, "COUNT:")) {
-            if (wanted > LINE_MAX - 1 || wanted < rest)
+            if (wanted > MAX_LINE - 1 || wanted < rest)
                 finish(97);
             // The blanks go before the last argument.
             int last = rest;
@@ -591,8 +498,7 @@ main()
             if (starts_with(action, "COUNT:"))
                 tail_count = wanted;
         } else if (starts_with(action, "CLOSE1")) {
-            dos_registers close = {0x3e00, 1, 0, 0};
-            (void)int21(&close);
+            (void)dos_close(1);
         } else if (starts_with(action, "KEEP:")) {
             keep_free(wanted);
         } else if (starts_with(action, "FILL:")) {
@@ -653,8 +559,8 @@ main()
     // in the vector table, where the program would find them; it gets the
     // caller's instead, kept at 0Eh and 12h of the launcher's PSP, as it
     // would when started by the shell itself.
-    set_vector(0x23, peek_word(segment, 0x0e), peek_word(segment, 0x10));
-    set_vector(0x24, peek_word(segment, 0x12), peek_word(segment, 0x14));
+    dos_set_vector(0x23, peek_word(segment, 0x10), peek_word(segment, 0x0e));
+    dos_set_vector(0x24, peek_word(segment, 0x14), peek_word(segment, 0x12));
     if (hooked)
         hook_dos(true);
 
@@ -664,11 +570,12 @@ main()
     block.fcb1_segment = segment;
     block.fcb2_offset = offset_of(fcb2);
     block.fcb2_segment = segment;
-    const unsigned long failed = exec_program(program, &block);
+    unsigned short error = 0;
+    const bool started = dos_exec(program, &block, &error);
     if (hooked)
         hook_dos(false);
-    if (failed != 0)
-        finish(100 + static_cast<int>(failed & 0xff));
+    if (!started)
+        finish(100 + (error & 0xff));
     if (counting_calls) {
         write_text("calls ");
         write_number(calls_seen);
@@ -677,12 +584,10 @@ main()
         write_text("\r\n");
     }
     if (telling_mode) {
-        dos_registers information = {0x4400, 1, 0, 0};
-        (void)int21(&information);
-        write_text((information.dx & 0x20) != 0 ? "mode raw\r\n"
-                                                : "mode cooked\r\n");
+        unsigned short information = 0;
+        (void)dos_device_information(1, &information);
+        write_text((information & 0x20) != 0 ? "mode raw\r\n"
+                                             : "mode cooked\r\n");
     }
-    dos_registers status = {0x4d00, 0, 0, 0};
-    (void)int21(&status);
-    finish(status.ax & 0xff);
+    finish(dos_child_status() & 0xff);
 }

@@ -182,11 +182,11 @@ TEST(whole_command_tail, takes_the_psp_s_tail_or_a_cmdline_that_matches_it)
 {
     const std::string long_tail =
         " C:\\PCB\\PCBOARD.DAT" + std::string(176, ' ') + "1440";
-    const std::string cut = long_tail.substr(0, COMMAND_TAIL_MAX);
+    const std::string cut = long_tail.substr(0, MAX_COMMAND_TAIL);
     const std::string other =
         " C:\\PCB\\OTHER.DAT" + std::string(178, ' ') + "1440";
     const std::string short_tail = " F 90";
-    const std::string longest(COMMAND_TAIL_WHOLE_MAX, 'x');
+    const std::string longest(MAX_WHOLE_COMMAND_TAIL, 'x');
     struct {
         const std::string &psp; // what DOS copied there
         int psp_length;
@@ -242,8 +242,8 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
         {" F 90\r junk after CR", {"F", "90"}},
     };
     for (const auto &c : cases) {
-        char storage[COMMAND_TAIL_MAX + ARGUMENTS_MAX];
-        char *argv[ARGUMENTS_MAX + 2];
+        char storage[MAX_COMMAND_TAIL + MAX_ARGUMENTS];
+        char *argv[MAX_ARGUMENTS + 2];
         const int length = static_cast<int>(strlen(c.tail));
         const int argc =
             split_command_tail(c.tail, length, "TOLVADAR", storage, argv);
@@ -258,19 +258,19 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
 // Tails of one-letter arguments: the fullest the PSP holds, 127 bytes,
 // needs every entry of argv and every byte of storage; a longer one from
 // CMDLINE has more arguments than argv has entries, and the first
-// ARGUMENTS_MAX are kept.
+// MAX_ARGUMENTS are kept.
 TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
 {
-    static char tail[COMMAND_LINE_MAX];
-    for (int i = 0; i < COMMAND_LINE_MAX; ++i)
+    static char tail[MAX_COMMAND_LINE];
+    for (int i = 0; i < MAX_COMMAND_LINE; ++i)
         tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
-    for (const int length : {static_cast<int>(COMMAND_TAIL_MAX),
-                             static_cast<int>(COMMAND_LINE_MAX)}) {
-        char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
-        char *argv[ARGUMENTS_MAX + 2];
+    for (const int length : {static_cast<int>(MAX_COMMAND_TAIL),
+                             static_cast<int>(MAX_COMMAND_LINE)}) {
+        char storage[MAX_COMMAND_LINE + MAX_ARGUMENTS];
+        char *argv[MAX_ARGUMENTS + 2];
         const int argc =
             split_command_tail(tail, length, "TOLVADAR", storage, argv);
-        ASSERT_EQ(ARGUMENTS_MAX + 1, argc) << length << " bytes";
+        ASSERT_EQ(MAX_ARGUMENTS + 1, argc) << length << " bytes";
         for (int i = 1; i < argc; ++i) {
             const char expected[] = {static_cast<char>('a' + (i - 1) % 26),
                                      '\0'};

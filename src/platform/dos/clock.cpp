@@ -2,28 +2,28 @@
 #include <ctime>
 
 #include "calendar.h"
-#include "int21.h"
+#include "services.h"
 
 extern "C" {
 
 time_t
 time(time_t *result)
 {
-    dos_registers date = {};
-    dos_registers clock = {};
-    dos_registers date_after = {};
+    unsigned short year = 0;
+    unsigned short month_day = 0;
+    unsigned short year_after = 0;
+    unsigned short month_day_after = 0;
+    unsigned short hour_minute = 0;
+    unsigned short second_hundredth = 0;
     // Read again if midnight fell between the date and the time of day.
     do {
-        date = {0x2a00, 0, 0, 0};
-        (void)int21(&date);
-        clock = {0x2c00, 0, 0, 0};
-        (void)int21(&clock);
-        date_after = {0x2a00, 0, 0, 0};
-        (void)int21(&date_after);
-    } while (date.cx != date_after.cx || date.dx != date_after.dx);
-    const time_t now =
-        seconds_since_1970(date.cx, date.dx >> 8, date.dx & 0xff, clock.cx >> 8,
-                           clock.cx & 0xff, clock.dx >> 8);
+        dos_date(&year, &month_day);
+        dos_time(&hour_minute, &second_hundredth);
+        dos_date(&year_after, &month_day_after);
+    } while (year != year_after || month_day != month_day_after);
+    const time_t now = seconds_since_1970(
+        year, month_day >> 8, month_day & 0xff, hour_minute >> 8,
+        hour_minute & 0xff, second_hundredth >> 8);
     if (result != nullptr)
         *result = now;
     return now;

@@ -11,7 +11,7 @@ whole_command_tail(const char *psp_tail, int psp_length,
                    const char *command_line, int command_line_length,
                    const char **tail)
 {
-    if (psp_length <= COMMAND_TAIL_WHOLE_MAX) {
+    if (psp_length <= MAX_WHOLE_COMMAND_TAIL) {
         *tail = psp_tail;
         return psp_length;
     }
@@ -30,9 +30,9 @@ whole_command_tail(const char *psp_tail, int psp_length,
             break;
     }
     const int length = command_line_length - i;
-    if (length < COMMAND_TAIL_WHOLE_MAX)
+    if (length < MAX_WHOLE_COMMAND_TAIL)
         return -1;
-    for (int k = 0; k < COMMAND_TAIL_WHOLE_MAX; ++k)
+    for (int k = 0; k < MAX_WHOLE_COMMAND_TAIL; ++k)
         if (command_line[i + k] != psp_tail[k])
             return -1;
     *tail = command_line + i;
@@ -47,7 +47,7 @@ split_command_tail(const char *tail, int length, const char *program,
     argv[argc++] = const_cast<char *>(program);
     int i = 0;
     char *out = storage;
-    while (argc <= ARGUMENTS_MAX) {
+    while (argc <= MAX_ARGUMENTS) {
         while (i < length && is_blank(tail[i]))
             ++i;
         if (i >= length || tail[i] == '\r')

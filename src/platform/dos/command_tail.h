@@ -4,13 +4,13 @@
 // (and are dropped), "" is an empty argument, and backslashes are literal.
 #pragma once
 
-enum { COMMAND_TAIL_MAX = 127 };       // the tail's room in the PSP
-enum { COMMAND_TAIL_WHOLE_MAX = 126 }; // the most a tail with its CR holds
-enum { COMMAND_LINE_MAX = 256 };       // the longest CMDLINE taken
-enum { ARGUMENTS_MAX = 64 };           // more are never a valid call
+enum { MAX_COMMAND_TAIL = 127 };       // the tail's room in the PSP
+enum { MAX_WHOLE_COMMAND_TAIL = 126 }; // the most a tail with its CR holds
+enum { MAX_COMMAND_LINE = 256 };       // the longest CMDLINE taken
+enum { MAX_ARGUMENTS = 64 };           // more are never a valid call
 
 // Finds the whole command tail: the PSP's own tail (psp_length bytes at
-// psp_tail) when it is at most COMMAND_TAIL_WHOLE_MAX bytes; else the part
+// psp_tail) when it is at most MAX_WHOLE_COMMAND_TAIL bytes; else the part
 // after the program's name of command_line (command_line_length bytes, the
 // CMDLINE variable, or nullptr when there is none), where a shell that had
 // to cut the PSP's tail keeps the line whole. CMDLINE counts only when it
@@ -22,9 +22,9 @@ int whole_command_tail(const char *psp_tail, int psp_length,
                        const char **tail);
 
 // Splits the length bytes of tail into arguments, kept NUL-terminated in
-// storage (at least length + ARGUMENTS_MAX bytes), and points argv[1] on at
+// storage (at least length + MAX_ARGUMENTS bytes), and points argv[1] on at
 // them after program; argv ends with a null pointer, so it needs
-// ARGUMENTS_MAX + 2 entries. Returns argc, counting at most ARGUMENTS_MAX
+// MAX_ARGUMENTS + 2 entries. Returns argc, counting at most MAX_ARGUMENTS
 // arguments. A CR ends the tail early.
 int split_command_tail(const char *tail, int length, const char *program,
                        char *storage, char **argv);

@@ -5,7 +5,7 @@
 
 extern "C" const unsigned short psp_environment_segment;
 
-enum { ENVIRONMENT_MAX = 32768 }; // DOS's limit for one block
+enum { MAX_ENVIRONMENT = 32768 }; // DOS's limit for one block
 
 // A byte of another segment, through FS, which the compiled code never uses.
 static char
@@ -25,7 +25,7 @@ environment_value(const char *name, char *value, int size)
     if (segment == 0)
         return -1;
     unsigned long at = 0;
-    while (at < ENVIRONMENT_MAX && far_byte(segment, at) != '\0') {
+    while (at < MAX_ENVIRONMENT && far_byte(segment, at) != '\0') {
         unsigned long k = 0;
         while (name[k] != '\0' && far_byte(segment, at + k) == name[k])
             ++k;
@@ -33,7 +33,7 @@ environment_value(const char *name, char *value, int size)
         if (name[k] == '\0' && far_byte(segment, at) == '=') {
             ++at;
             int length = 0;
-            for (; at < ENVIRONMENT_MAX; ++at, ++length) {
+            for (; at < MAX_ENVIRONMENT; ++at, ++length) {
                 const char c = far_byte(segment, at);
                 if (c == '\0')
                     break;
@@ -44,7 +44,7 @@ environment_value(const char *name, char *value, int size)
             value[length] = '\0';
             return length;
         }
-        while (at < ENVIRONMENT_MAX && far_byte(segment, at) != '\0')
+        while (at < MAX_ENVIRONMENT && far_byte(segment, at) != '\0')
             ++at;
         ++at;
     }

@@ -1,23 +1,8 @@
 #include "handlers.h"
 
-#include "int21.h"
+#include "services.h"
 
-extern "C" {
-volatile unsigned char critical_error_happened;
-}
 static bool commits_files;
-
-void
-forget_critical_error()
-{
-    critical_error_happened = 0;
-}
-
-bool
-critical_error_came()
-{
-    return critical_error_happened != 0;
-}
 
 bool
 dos_commits_files()
@@ -62,12 +47,9 @@ extern "C" char critical_error_handler[];
 void
 install_handlers()
 {
-    dos_registers version = {0x3000, 0, 0, 0};
-    (void)int21(&version);
-    const int major = version.ax & 0xff;
-    const int minor = version.ax >> 8;
+    const unsigned short version = dos_version();
+    const int major = version & 0xff;
+    const int minor = version >> 8;
     commits_files = major > 3 || (major == 3 && minor >= 30);
-    // 25h takes the handler's address in DS:DX; DS is the program's segment.
-    dos_registers critical = {0x2524, 0, 0, offset_of(critical_error_handler)};
-    (void)int21(&critical);
+    dos_set_vector(0x24, program_segment(), offset_of(critical_error_handler));
 }

@@ -1,15 +1,10 @@
 // handlers.h: the program's answers to DOS: its INT 23h and INT 24h
-// handlers, the record of the critical errors they answered, and the DOS
-// version, which tells how a file can be committed.
-#pragma once
-
+// handlers, and the DOS version, which tells how a file can be committed.
 // The INT 24h handler records each critical error DOS meets (a
 // write-protected disk, a sector that cannot be read or written, a drive
-// that is not ready); a call during which one came has failed, whatever
-// count it returned. forget_critical_error clears the record before a call,
-// critical_error_came tells after it.
-void forget_critical_error();
-bool critical_error_came();
+// that is not ready) in services.h's record, by which a call during which
+// one came has failed, whatever count it returned.
+#pragma once
 
 // Whether the DOS running the program (3.3 or later) has function 68h,
 // which commits a file's buffers to the disk.

@@ -19,7 +19,7 @@ prepare_process()
         if (dos_device_information(handle, &information))
             continue;
         unsigned short null_handle = 0;
-        if (!dos_open("NUL", &null_handle))
+        if (!dos_open("NUL", DOS_READ_WRITE, &null_handle))
             return;
     }
 }

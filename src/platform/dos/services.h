@@ -1,73 +1,260 @@
-// services.h: the DOS services the layer's stdio and platform call, each
-// named once. A call has failed when DOS set the carry flag, and also when
-// a critical error came during it, which DOS 2, or a DOS that could not
-// take Fail for the answer, reports as a success with a short count or with
-// bytes that never reached the disk. Each returns true when it succeeded.
-// They are inline: each is a few instructions around one INT 21h.
+// services.h: every DOS service (INT 21h) that the layer and LAUNCH.COM
+// call, each named once. A call has failed when DOS set the carry flag, and
+// also when a critical error came during it, which DOS 2, or a DOS that
+// could not take Fail for the answer, reports as a success with a short
+// count or with bytes that never reached the disk. A wrapper of a call that
+// can fail returns true when it succeeded; one that says it bypasses the
+// record goes by the carry flag alone, or returns what it read where DOS
+// has no failure to give. Each is forced inline: a few instructions around
+// one INT 21h take less room in place than a call and its frame.
 #pragma once
 
-#include "handlers.h"
-#include "int21.h"
+// The record of critical errors, which the INT 24h handler (handlers.cpp)
+// sets through CS; it lives here, as every call is judged by it.
+extern "C" {
+inline volatile unsigned char critical_error_happened = 0;
+}
+
+inline unsigned short
+offset_of(const void *pointer)
+{
+    return static_cast<unsigned short>(
+        reinterpret_cast<unsigned long>(pointer));
+}
+
+// The program's one segment, which CS, DS, ES and SS all hold.
+inline unsigned short
+program_segment()
+{
+    unsigned short segment = 0;
+    asm("movw %%cs, %0" : "=r"(segment));
+    return segment;
+}
+
+namespace dos_detail
+{
+
+// Pointers go in DX as 16-bit offsets: a .COM program's code, data and
+// stack share one segment, which DS already holds.
+struct registers {
+    unsigned short ax, bx, cx, dx;
+};
+
+// INT 21h itself, with registers in and out; returns true when DOS left
+// the carry flag clear, as it does for a success (an error code in AX
+// otherwise).
+inline bool
+int21(registers *r)
+{
+    bool carry = false;
+    asm volatile("int $0x21"
+                 : "+a"(r->ax), "+b"(r->bx), "+c"(r->cx), "+d"(r->dx),
+                   "=@ccc"(carry)
+                 :
+                 : "memory");
+    return !carry;
+}
+
+inline void
+forget_critical_error()
+{
+    critical_error_happened = 0;
+}
+
+inline bool
+critical_error_came()
+{
+    return critical_error_happened != 0;
+}
 
 // Any INT 21h call, counted as above.
 inline bool
-dos_call(dos_registers *r)
+call(registers *r)
 {
     forget_critical_error();
-    const bool failed = int21(r);
-    return !failed && !critical_error_came();
+    const bool done = int21(r);
+    return done && !critical_error_came();
 }
 
-// 3Dh, access 2: opens an existing file or device for reading and writing;
-// never creates one.
-inline bool
-dos_open(const char *path, unsigned short *handle)
+// A call that answers in ES:BX; ES is put back to the program's segment,
+// which DS holds.
+inline void
+call_for_far_address(unsigned short ax, unsigned short *segment,
+                     unsigned short *offset)
 {
-    dos_registers r = {0x3d02, 0, 0, offset_of(path)};
-    if (!dos_call(&r))
+    unsigned short es = 0;
+    unsigned short bx = 0;
+    asm volatile("int $0x21\n\tmovw %%es, %0\n\tpushw %%ds\n\tpopw %%es"
+                 : "=r"(es), "+a"(ax), "=b"(bx)
+                 :
+                 : "memory");
+    *segment = es;
+    *offset = bx;
+}
+
+// Where 4B00h keeps SP, reached through CS.
+inline unsigned short exec_saved_sp = 0;
+
+} // namespace dos_detail
+
+// 0Dh: writes every changed buffer of every drive out. It sets no carry
+// of its own, so only the record tells of a failure.
+[[gnu::always_inline]] inline bool
+dos_reset_disks()
+{
+    dos_detail::registers r = {0x0d00, 0, 0, 0};
+    dos_detail::forget_critical_error();
+    (void)dos_detail::int21(&r);
+    return !dos_detail::critical_error_came();
+}
+
+// 19h: the current drive, 0 for A:; bypasses the record.
+[[gnu::always_inline]] inline unsigned short
+dos_current_drive()
+{
+    dos_detail::registers r = {0x1900, 0, 0, 0};
+    (void)dos_detail::int21(&r);
+    return r.ax & 0xff;
+}
+
+// 25h: points interrupt vector number at segment:offset; bypasses the
+// record. It takes the address in DS:DX, so DS holds segment for the call.
+[[gnu::always_inline]] inline void
+dos_set_vector(unsigned char number, unsigned short segment,
+               unsigned short offset)
+{
+    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<unsigned short>(0x2500 | number)),
+                   "d"(offset), "r"(segment)
+                 : "memory");
+}
+
+// 2Ah: the date, the year and the month (high byte) and day (low);
+// bypasses the record.
+[[gnu::always_inline]] inline void
+dos_date(unsigned short *year, unsigned short *month_day)
+{
+    dos_detail::registers r = {0x2a00, 0, 0, 0};
+    (void)dos_detail::int21(&r);
+    *year = r.cx;
+    *month_day = r.dx;
+}
+
+// 2Ch: the time of day, the hour (high byte) and minute (low), the second
+// (high byte) and hundredth (low); bypasses the record.
+[[gnu::always_inline]] inline void
+dos_time(unsigned short *hour_minute, unsigned short *second_hundredth)
+{
+    dos_detail::registers r = {0x2c00, 0, 0, 0};
+    (void)dos_detail::int21(&r);
+    *hour_minute = r.cx;
+    *second_hundredth = r.dx;
+}
+
+// 30h: the DOS version, the major number in the low byte and the minor in
+// the high, as DOS gives it (3.30 is 1E03h); bypasses the record.
+[[gnu::always_inline]] inline unsigned short
+dos_version()
+{
+    dos_detail::registers r = {0x3000, 0, 0, 0};
+    (void)dos_detail::int21(&r);
+    return r.ax;
+}
+
+// 35h: interrupt vector number's address; bypasses the record.
+[[gnu::always_inline]] inline void
+dos_get_vector(unsigned char number, unsigned short *segment,
+               unsigned short *offset)
+{
+    dos_detail::call_for_far_address(
+        static_cast<unsigned short>(0x3500 | number), segment, offset);
+}
+
+// 3Dh's access modes.
+enum { DOS_READ_ONLY = 0, DOS_READ_WRITE = 2 };
+
+// 3Dh: opens an existing file or device; never creates one.
+[[gnu::always_inline]] inline bool
+dos_open(const char *path, unsigned char access, unsigned short *handle)
+{
+    dos_detail::registers r = {static_cast<unsigned short>(0x3d00 | access), 0,
+                               0, offset_of(path)};
+    if (!dos_detail::call(&r))
         return false;
     *handle = r.ax;
     return true;
 }
 
 // 3Eh.
-inline bool
+[[gnu::always_inline]] inline bool
 dos_close(unsigned short handle)
 {
-    dos_registers r = {0x3e00, handle, 0, 0};
-    return dos_call(&r);
+    dos_detail::registers r = {0x3e00, handle, 0, 0};
+    return dos_detail::call(&r);
+}
+
+// 3Fh: *got is the count DOS read, 0 at the end of the file.
+[[gnu::always_inline]] inline bool
+dos_read(unsigned short handle, char *bytes, unsigned short count,
+         unsigned short *got)
+{
+    dos_detail::registers r = {0x3f00, handle, count, offset_of(bytes)};
+    if (!dos_detail::call(&r))
+        return false;
+    *got = r.ax;
+    return true;
 }
 
 // 40h: *written is the count DOS took, which may be short.
-inline bool
+[[gnu::always_inline]] inline bool
 dos_write(unsigned short handle, const char *bytes, unsigned short count,
           unsigned short *written)
 {
-    dos_registers r = {0x4000, handle, count, offset_of(bytes)};
-    if (!dos_call(&r))
+    dos_detail::registers r = {0x4000, handle, count, offset_of(bytes)};
+    if (!dos_detail::call(&r))
         return false;
     *written = r.ax;
     return true;
 }
 
+// 42h, from the start: moves the handle's position to offset.
+[[gnu::always_inline]] inline bool
+dos_seek(unsigned short handle, unsigned long offset)
+{
+    dos_detail::registers r = {0x4200, handle,
+                               static_cast<unsigned short>(offset >> 16),
+                               static_cast<unsigned short>(offset & 0xffff)};
+    return dos_detail::call(&r);
+}
+
 // IOCTL 4400h: the handle's device information word (bit 7: a device; for
 // a device, bit 5: raw mode).
-inline bool
+[[gnu::always_inline]] inline bool
 dos_device_information(unsigned short handle, unsigned short *information)
 {
-    dos_registers r = {0x4400, handle, 0, 0};
-    if (!dos_call(&r))
+    dos_detail::registers r = {0x4400, handle, 0, 0};
+    if (!dos_detail::call(&r))
         return false;
     *information = r.dx;
     return true;
 }
 
+// IOCTL 4401h: sets a device's information, its mode among it.
+[[gnu::always_inline]] inline bool
+dos_set_device_information(unsigned short handle, unsigned short information)
+{
+    dos_detail::registers r = {0x4401, handle, 0,
+                               static_cast<unsigned short>(information & 0xff)};
+    return dos_detail::call(&r);
+}
+
 // IOCTL 4407h: whether a device can take output now (AL FFh) or not (00h).
-inline bool
+[[gnu::always_inline]] inline bool
 dos_output_ready(unsigned short handle, bool *ready)
 {
-    dos_registers r = {0x4407, handle, 0, 0};
-    if (!dos_call(&r))
+    dos_detail::registers r = {0x4407, handle, 0, 0};
+    if (!dos_detail::call(&r))
         return false;
     *ready = (r.ax & 0xff) != 0;
     return true;
@@ -75,20 +262,109 @@ dos_output_ready(unsigned short handle, bool *ready)
 
 // IOCTL 440Eh: the drive letter (1 for A:) that a block drive answers to
 // now, or 0 when no other letter maps to its unit; DOS 3.2 and later.
-inline bool
+[[gnu::always_inline]] inline bool
 dos_drive_owner(unsigned short drive, unsigned short *owner)
 {
-    dos_registers r = {0x440e, drive, 0, 0};
-    if (!dos_call(&r))
+    dos_detail::registers r = {0x440e, drive, 0, 0};
+    if (!dos_detail::call(&r))
         return false;
     *owner = r.ax & 0xff;
     return true;
 }
 
+// 48h: a block of paragraphs at *segment; where there is no such block,
+// fails with the largest there is in *largest.
+[[gnu::always_inline]] inline bool
+dos_allocate(unsigned short paragraphs, unsigned short *segment,
+             unsigned short *largest)
+{
+    dos_detail::registers r = {0x4800, paragraphs, 0, 0};
+    if (!dos_detail::call(&r)) {
+        *largest = r.bx;
+        return false;
+    }
+    *segment = r.ax;
+    return true;
+}
+
+// 4Ah: makes the program's own block, which ES holds, paragraphs long.
+[[gnu::always_inline]] inline bool
+dos_resize_own_block(unsigned short paragraphs)
+{
+    dos_detail::registers r = {0x4a00, paragraphs, 0, 0};
+    return dos_detail::call(&r);
+}
+
+// 4B00h's parameter block: the environment's segment (0: a copy of the
+// caller's), then the far addresses of the command tail and the two FCBs.
+struct dos_exec_block {
+    unsigned short environment;
+    unsigned short tail_offset, tail_segment;
+    unsigned short fcb1_offset, fcb1_segment;
+    unsigned short fcb2_offset, fcb2_segment;
+};
+
+// 4B00h: runs the program at path and waits for its end; *error is DOS's
+// code when the program could not be started. Bypasses the record, as the
+// program's critical errors are its own. DOS 2 keeps no register but CS:IP,
+// so SS:SP and the segment registers come back from CS, which holds the
+// program's one segment, and SP from a word reached through it.
+[[gnu::always_inline]] inline bool
+dos_exec(const char *path, const dos_exec_block *block, unsigned short *error)
+{
+    unsigned short ax = 0x4b00;
+    bool carry = false;
+    asm volatile("pushl %%ebp\n\t"
+                 "movw %%sp, %%cs:%[saved]\n\t"
+                 "int $0x21\n\t"
+                 "movw %%cs, %%cx\n\t"
+                 "movw %%cx, %%ss\n\t"
+                 "movw %%cs:%[saved], %%sp\n\t"
+                 "movw %%cx, %%ds\n\t"
+                 "movw %%cx, %%es\n\t"
+                 "movzwl %%sp, %%esp\n\t"
+                 "popl %%ebp"
+                 : "+a"(ax),
+                   "=@ccc"(carry), [saved] "+m"(dos_detail::exec_saved_sp),
+                   "+d"(path), "+b"(block)
+                 :
+                 : "memory", "ecx", "esi", "edi");
+    *error = ax;
+    return !carry;
+}
+
+// 4Ch: ends the program with status; DOS does not return.
+[[noreturn, gnu::always_inline]] inline void
+dos_exit(unsigned char status)
+{
+    dos_detail::registers r = {static_cast<unsigned short>(0x4c00 | status), 0,
+                               0, 0};
+    (void)dos_detail::int21(&r);
+    for (;;) {
+    }
+}
+
+// 4Dh: the status the last program run by 4B00h ended with (AL) and how it
+// ended (AH); bypasses the record.
+[[gnu::always_inline]] inline unsigned short
+dos_child_status()
+{
+    dos_detail::registers r = {0x4d00, 0, 0, 0};
+    (void)dos_detail::int21(&r);
+    return r.ax;
+}
+
+// 52h: the far address of DOS's list of lists; bypasses the record.
+[[gnu::always_inline]] inline void
+dos_list_of_lists(unsigned short *segment, unsigned short *offset)
+{
+    dos_detail::call_for_far_address(0x5200, segment, offset);
+}
+
 // 60h (DOS 3.0 and later): path's full name as DOS resolves it, with the
 // drive behind a SUBST or JOIN letter, into name, TRUE_NAME_SIZE bytes.
 enum { TRUE_NAME_SIZE = 128 };
-inline bool
+[[gnu::always_inline]] inline bool
 dos_true_name(const char *path, char *name)
 {
     // 60h takes the path in DS:SI and the buffer in ES:DI; ES holds the
@@ -97,19 +373,27 @@ dos_true_name(const char *path, char *name)
     const char *source = path;
     char *target = name;
     bool carry = false;
-    forget_critical_error();
+    dos_detail::forget_critical_error();
     asm volatile("int $0x21"
                  : "+a"(ax), "+S"(source), "+D"(target), "=@ccc"(carry)
                  :
                  : "memory", "bx", "cx", "dx");
-    return !carry && !critical_error_came();
+    return !carry && !dos_detail::critical_error_came();
 }
 
-// IOCTL 4401h: sets a device's information, its mode among it.
-inline bool
-dos_set_device_information(unsigned short handle, unsigned short information)
+// 67h: lets the program have count handles, in a job file table of its own
+// past 20.
+[[gnu::always_inline]] inline bool
+dos_set_handle_count(unsigned short count)
 {
-    dos_registers r = {0x4401, handle, 0,
-                       static_cast<unsigned short>(information & 0xff)};
-    return dos_call(&r);
+    dos_detail::registers r = {0x6700, count, 0, 0};
+    return dos_detail::call(&r);
+}
+
+// 68h (DOS 3.3 and later): commits the file's buffers to the disk.
+[[gnu::always_inline]] inline bool
+dos_commit(unsigned short handle)
+{
+    dos_detail::registers r = {0x6800, handle, 0, 0};
+    return dos_detail::call(&r);
 }

@@ -16,24 +16,24 @@
 #define DOS_STATUS_QUOTED(status) #status
 
 extern "C" const char psp_tail_length;
-extern "C" const char psp_tail[COMMAND_TAIL_MAX];
+extern "C" const char psp_tail[MAX_COMMAND_TAIL];
 
 // The tool's own main, called by its symbol, as a C library's start-up
 // calls it: C++ lets no function of the program call main by its name.
 extern "C" int program_main(int argc, char **argv) __asm__("main");
 
-// Splits the command line into argv (ARGUMENTS_MAX + 2 entries); returns
+// Splits the command line into argv (MAX_ARGUMENTS + 2 entries); returns
 // argc. A tail too long for the PSP is whole only in CMDLINE, where MS-DOS
 // 7 and 4DOS put the line that they had to cut.
 static int
 split_arguments(char **argv)
 {
-    static char command_line[COMMAND_LINE_MAX];
+    static char command_line[MAX_COMMAND_LINE];
     const int psp_length = static_cast<unsigned char>(psp_tail_length);
     int line_length = -1;
-    if (psp_length > COMMAND_TAIL_WHOLE_MAX)
+    if (psp_length > MAX_WHOLE_COMMAND_TAIL)
         line_length =
-            environment_value("CMDLINE", command_line, COMMAND_LINE_MAX);
+            environment_value("CMDLINE", command_line, MAX_COMMAND_LINE);
     const char *tail = nullptr;
     const int length = whole_command_tail(
         psp_tail, psp_length, line_length < 0 ? nullptr : command_line,
@@ -43,7 +43,7 @@ split_arguments(char **argv)
     argv[0] = const_cast<char *>("TOLVADAR");
     if (length < 0)
         return 1;
-    static char storage[COMMAND_LINE_MAX + ARGUMENTS_MAX];
+    static char storage[MAX_COMMAND_LINE + MAX_ARGUMENTS];
     return split_command_tail(tail, length, "TOLVADAR", storage, argv);
 }
 
@@ -52,7 +52,7 @@ split_arguments(char **argv)
 extern "C" [[noreturn]] void
 start_program()
 {
-    static char *argv[ARGUMENTS_MAX + 2];
+    static char *argv[MAX_ARGUMENTS + 2];
     start_stdio();
     const int argc = split_arguments(argv);
     exit(program_main(argc, argv));
@@ -66,7 +66,9 @@ start_program()
 // memory control block after it and whatever DOS keeps there. The refusals
 // print with INT 21h 40h, which needs no .bss, and end with their own
 // status before anything is opened. Their texts stay at the image's start,
-// far from a stack that a block too small may have pushed into .data.
+// far from a stack that a block too small may have pushed into .data. They
+// run as 8086 code, before the processor is known to be a 386, so they make
+// their four calls of DOS here: services.h's wrappers compile to 386 code.
 // clang-format off
 asm(R"(
     .section .text.start, "ax"

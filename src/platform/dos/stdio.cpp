@@ -1,5 +1,5 @@
-// The layer's stdio over DOS handles: one update stream for the host file
-// and standard output in text mode.
+// The layer's stdio over DOS handles: one update stream, for the file that
+// fopen opens, and standard output in text mode.
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +12,8 @@ enum { BUFFER_SIZE = 512 };
 enum stream_mode { IDLE, READING, WRITING };
 enum handle_kind { NOT_KNOWN, DISK_FILE, DEVICE };
 
-struct dos_stream {
+// A buffered stream over a DOS handle.
+struct handle_stream {
     unsigned short handle;
     bool in_use, error, end_of_file, text_mode;
     bool uncommitted; // written since the last commit
@@ -26,8 +27,8 @@ struct dos_stream {
 
 // Both streams start zeroed in .bss, which keeps their buffers out of the
 // program file; start_stdio gives standard output its handle and mode.
-static dos_stream standard_output;
-static dos_stream host_file; // the one file the tool opens
+static handle_stream standard_output;
+static handle_stream opened_file; // the one file fopen opens
 FILE *const stdout = &standard_output;
 
 extern "C" void
@@ -158,24 +159,73 @@ commit(FILE *stream)
     if (!stream->uncommitted || is_device(stream))
         return true;
     stream->uncommitted = false;
-    if (dos_commits_files()) {
-        dos_registers r = {0x6800, stream->handle, 0, 0};
-        return dos_call(&r);
+    if (dos_commits_files())
+        return dos_commit(stream->handle);
+    return dos_reset_disks();
+}
+
+// The change of direction. C lets an update stream turn between reading
+// and writing only at a seek, which leaves it IDLE; each step refuses a
+// turn that comes without one.
+
+// Readies stream for a write, false when it is refused.
+static bool
+to_writing(FILE *stream)
+{
+    // A read may not turn into a write without a seek between them.
+    if (stream->mode == READING)
+        return false;
+    // From here the buffer holds bytes to be written, not read.
+    stream->mode = WRITING;
+    return true;
+}
+
+// Fills the buffer from the file, false when no byte came.
+static bool
+refill(FILE *stream)
+{
+    // After an error or the end of the file, nothing more is read.
+    if (stream->error || stream->end_of_file)
+        return false;
+    // The buffer moves on past the bytes already read.
+    stream->buffer_start += stream->count;
+    stream->count = stream->next = 0;
+    unsigned short got = 0;
+    if (!dos_read(stream->handle, stream->buffer, BUFFER_SIZE, &got)) {
+        stream->error = true;
+        return false;
     }
-    // 0Dh sets no carry of its own: the flag it returns with is the
-    // caller's, and only the record tells.
-    dos_registers reset = {0x0d00, 0, 0, 0};
-    forget_critical_error();
-    (void)int21(&reset);
-    return !critical_error_came();
+    if (got == 0) {
+        stream->end_of_file = true;
+        return false;
+    }
+    stream->count = got;
+    return true;
+}
+
+// Readies stream to give a byte, false when it is refused or has none.
+static bool
+to_reading(FILE *stream)
+{
+    // A write may not turn into a read without a seek between them.
+    if (stream->mode == WRITING)
+        return false;
+    // Bytes left in the buffer come first.
+    if (stream->next < stream->count)
+        return true;
+    if (!refill(stream))
+        return false;
+    // Only bytes read make it a reading stream: where the first read met
+    // the end of the file, a write may still follow without a seek.
+    stream->mode = READING;
+    return true;
 }
 
 static void
 put_byte(FILE *stream, char c)
 {
-    if (stream->mode == READING)
-        return; // a read may not turn into a write without a seek
-    stream->mode = WRITING;
+    if (!to_writing(stream))
+        return;
     if (stream->count == BUFFER_SIZE)
         (void)write_out(stream);
     stream->buffer[stream->count++] = c;
@@ -207,9 +257,7 @@ drive_of(const char *path)
     const char letter = static_cast<char>(path[0] | 0x20);
     if (letter >= 'a' && letter <= 'z' && path[1] == ':')
         return static_cast<unsigned short>(letter - 'a' + 1);
-    dos_registers current = {0x1900, 0, 0, 0};
-    (void)int21(&current);
-    return static_cast<unsigned short>((current.ax & 0xff) + 1);
+    return static_cast<unsigned short>(dos_current_drive() + 1);
 }
 
 // The drive behind a SUBST or JOIN letter: the one the true name (60h, DOS
@@ -266,10 +314,10 @@ fopen(const char *path, const char *mode)
 {
     if (mode[0] != 'r' || mode[1] != 'b' || mode[2] != '+' || mode[3] != '\0')
         return nullptr;
-    if (host_file.in_use || needs_a_disk_swap(path))
+    if (opened_file.in_use || needs_a_disk_swap(path))
         return nullptr;
     unsigned short handle = 0;
-    if (!dos_open(path, &handle))
+    if (!dos_open(path, DOS_READ_WRITE, &handle))
         return nullptr;
     // A standard handle that was closed and could not be filled with NUL
     // (DOS's file table full) would make the file receive console text.
@@ -277,8 +325,8 @@ fopen(const char *path, const char *mode)
         (void)dos_close(handle);
         return nullptr;
     }
-    dos_stream *stream = &host_file;
-    *stream = dos_stream{};
+    handle_stream *stream = &opened_file;
+    *stream = handle_stream{};
     stream->handle = handle;
     stream->in_use = true;
     return stream;
@@ -287,26 +335,8 @@ fopen(const char *path, const char *mode)
 int
 getc(FILE *stream)
 {
-    if (stream->mode == WRITING)
-        return EOF; // a write may not turn into a read without a seek
-    if (stream->next == stream->count) {
-        if (stream->error || stream->end_of_file)
-            return EOF;
-        stream->buffer_start += stream->count;
-        stream->count = stream->next = 0;
-        dos_registers r = {0x3f00, stream->handle, BUFFER_SIZE,
-                           offset_of(stream->buffer)};
-        if (!dos_call(&r)) {
-            stream->error = true;
-            return EOF;
-        }
-        if (r.ax == 0) {
-            stream->end_of_file = true;
-            return EOF;
-        }
-        stream->mode = READING;
-        stream->count = r.ax;
-    }
+    if (!to_reading(stream))
+        return EOF;
     return static_cast<unsigned char>(stream->buffer[stream->next++]);
 }
 
@@ -322,11 +352,7 @@ fseek(FILE *stream, long offset, int whence)
 {
     if (whence != SEEK_SET || offset < 0 || !write_out(stream))
         return -1;
-    const auto position = static_cast<unsigned long>(offset);
-    dos_registers r = {0x4200, stream->handle,
-                       static_cast<unsigned short>(position >> 16),
-                       static_cast<unsigned short>(position & 0xffff)};
-    if (!dos_call(&r)) {
+    if (!dos_seek(stream->handle, static_cast<unsigned long>(offset))) {
         stream->error = true;
         return -1;
     }
@@ -338,7 +364,8 @@ fseek(FILE *stream, long offset, int whence)
 }
 
 // Formats into stream; as a C library does, returns -1 when a byte could
-// not be written: the stream was reading, or a full buffer failed to go out.
+// not be written: to_writing refused the stream, which was reading, or a
+// full buffer failed to go out.
 static int
 format_to(FILE *stream, const char *format, va_list arguments)
 {
@@ -434,17 +461,13 @@ clearerr(FILE *stream)
 void
 exit(int status)
 {
-    // The host file is closed here, while the layer's INT 24h handler is
+    // The opened file is closed here, while the layer's INT 24h handler is
     // still in place: DOS puts the caller's back before it closes what a
     // program left open.
     (void)fflush(stdout);
-    if (host_file.in_use)
-        (void)fclose(&host_file);
-    dos_registers r = {static_cast<unsigned short>(0x4c00 | (status & 0xff)), 0,
-                       0, 0};
-    (void)int21(&r);
-    for (;;) {
-    }
+    if (opened_file.in_use)
+        (void)fclose(&opened_file);
+    dos_exit(static_cast<unsigned char>(status & 0xff));
 }
 
 } // extern "C"
