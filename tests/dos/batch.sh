@@ -59,7 +59,7 @@ dos_command() {
 status_ladder() {
 	local n dos_error=1 ladder="$STATUSES 127 $LAUNCH_STATUSES 255"
 	while [ $dos_error -le 12 ]; do
-		ladder="$ladder $((LAUNCH_NOT_STARTED + dos_error))"
+		ladder="$ladder $((${LAUNCH_NOT_STARTED:?} + dos_error))"
 		dos_error=$((dos_error + 1))
 	done
 	printf 'SET RC=0\r\n'

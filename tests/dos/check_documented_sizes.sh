@@ -38,7 +38,12 @@ flat_dir=$(mktemp -d)
 trap 'rm -rf "$flat_dir"' EXIT
 flat=$flat_dir/$(basename "$readme")
 tr '\n' ' ' <"$readme" | tr -s ' ' >"$flat"
-want "$flat" "the 256-byte PSP, the $(with_commas "$image")-byte image, $align bytes that align the zero-filled data, $(with_commas $data) bytes of that data and a $stack_kib KiB stack, $(with_commas "$needed") bytes rounded up"
+if [ "$align" -eq 0 ]; then
+	block="$(with_commas $data) bytes of zero-filled data"
+else
+	block="$align bytes that align the zero-filled data, $(with_commas $data) bytes of that data"
+fi
+want "$flat" "the 256-byte PSP, the $(with_commas "$image")-byte image, $block and a $stack_kib KiB stack, $(with_commas "$needed") bytes rounded up"
 want "$manual" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"
 tr '\n' ' ' <"$dos_page" | tr -s ' ' >"$flat_dir/$(basename "$dos_page")"
 want "$flat_dir/$(basename "$dos_page")" "$(with_commas $paragraphs) paragraphs ($(with_commas $((paragraphs * 16))) bytes)"

@@ -41,10 +41,11 @@
 //            standard output, a device, as DOS now has it.
 // The program gets the caller's break and critical-error handlers, which the
 // launcher's start-up, the tool's own, replaced in the vector table. Ends
-// with 100 plus DOS's error code when the program cannot be started.
+// with a status of launch_status.h when it cannot do what it was asked.
 #include <cstdlib>
 #include <cstring>
 
+#include "launch_status.h"
 #include "services.h"
 
 extern "C" const char psp_tail_length;
@@ -113,7 +114,7 @@ keep_free(int paragraphs)
             return;
         if (!dos_allocate(static_cast<unsigned short>(largest - paragraphs - 1),
                           &segment, &largest))
-            finish(99);
+            finish(LAUNCH_MEMORY_KEPT);
     }
 }
 
@@ -380,7 +381,7 @@ substitute_drive()
     const unsigned short table = peek_word(lists_segment, lists + 0x16);
     const unsigned short segment = peek_word(lists_segment, lists + 0x18);
     if (peek(lists_segment, lists + 0x21) < 4)
-        finish(95); // LASTDRIVE below D:
+        finish(LAUNCH_NO_DRIVE_D);
     const auto d = static_cast<unsigned short>(table + 3 * ENTRY);
     for (unsigned short k = 0; k < ENTRY; ++k)
         poke(segment, static_cast<unsigned short>(d + k),
@@ -466,7 +467,7 @@ main()
 
     // A .COM program is given all memory; the child needs some back.
     if (!dos_resize_own_block(0x1000))
-        finish(98);
+        finish(LAUNCH_NO_MEMORY);
 
     int line_length = rest;
     int tail_count = -1;
@@ -484,7 +485,7 @@ main()
         if (starts_with(action, "PAD:") || starts_with(action, "CUT:") ||
             starts_with(action, "COUNT:")) {
             if (wanted > MAX_LINE - 1 || wanted < rest)
-                finish(97);
+                finish(LAUNCH_BAD_LENGTH);
             // The blanks go before the last argument.
             int last = rest;
             while (last > 0 && !is_blank(line[last - 1]))
@@ -529,7 +530,7 @@ main()
         } else if (starts_with(action, "CALLS")) {
             counting_calls = hooked = true;
         } else {
-            finish(96);
+            finish(LAUNCH_BAD_ACTION);
         }
         action = more ? end + 1 : end;
     }
@@ -575,7 +576,7 @@ main()
     if (hooked)
         hook_dos(false);
     if (!started)
-        finish(100 + (error & 0xff));
+        finish(LAUNCH_NOT_STARTED + (error & 0xff));
     if (counting_calls) {
         write_text("calls ");
         write_number(calls_seen);

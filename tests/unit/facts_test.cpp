@@ -1,6 +1,7 @@
-// The tests' scripts take the statuses, the event line and the field's
-// length from facts.sh, which the configure reads out of the sources as
-// text; here the compiler's own values hold that reading to the truth.
+// The tests' scripts take the statuses, the event line, the field's length
+// and LAUNCH.COM's statuses from facts.sh, which the configure reads out of the
+// sources as text; here the compiler's own values hold that reading to the
+// truth.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "event_line.h"
 #include "exit_status.h"
+#include "launch_status.h"
 
 namespace
 {
@@ -48,6 +50,12 @@ TEST(facts, are_the_compiled_values)
         {"STATUS_NO_MEMORY", STATUS_NO_MEMORY},
         {"EVENT_LINE_NUMBER", EVENT_LINE_NUMBER},
         {"EVENT_FIELD_LENGTH", EVENT_FIELD_LENGTH},
+        {"LAUNCH_NO_DRIVE_D", LAUNCH_NO_DRIVE_D},
+        {"LAUNCH_BAD_ACTION", LAUNCH_BAD_ACTION},
+        {"LAUNCH_BAD_LENGTH", LAUNCH_BAD_LENGTH},
+        {"LAUNCH_NO_MEMORY", LAUNCH_NO_MEMORY},
+        {"LAUNCH_MEMORY_KEPT", LAUNCH_MEMORY_KEPT},
+        {"LAUNCH_NOT_STARTED", LAUNCH_NOT_STARTED},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.value, fact(c.name))

@@ -21,7 +21,7 @@
 namespace
 {
 
-enum { COMMAND_LINE_MAX = 32767 };
+enum { MAX_COMMAND_LINE = 32767 };
 
 // Past one argument of a command line and the blanks after it: a quote
 // begins or ends a quoted stretch, in which blanks belong to the argument.
@@ -70,9 +70,9 @@ main(int argc, char **argv)
     } else if (strcmp(argv[1], "none") != 0) {
         return 97;
     }
-    static wchar_t command_line[COMMAND_LINE_MAX + 1];
+    static wchar_t command_line[MAX_COMMAND_LINE + 1];
     const wchar_t *program = skip_argument(skip_argument(GetCommandLineW()));
-    (void)wcsncpy(command_line, program, COMMAND_LINE_MAX);
+    (void)wcsncpy(command_line, program, MAX_COMMAND_LINE);
     STARTUPINFOW start = {};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
