@@ -397,3 +397,23 @@ dos_commit(unsigned short handle)
     dos_detail::registers r = {0x6800, handle, 0, 0};
     return dos_detail::call(&r);
 }
+
+// The services the start-up's refusals call, as GNU as macros for its 8086
+// code: it runs before the processor is known to be a 386, so it cannot
+// call the wrappers above, which compile to 386 code. Each is one INT 21h
+// on handle 1, standard output, and leaves DOS's carry flag as it is.
+// clang-format off
+#define DOS_8086_SERVICES                                                     \
+    /* 4400h: the output's device information word, in DX. */               \
+    ".macro dos_8086_output_information\n"                                   \
+    "    movw $0x4400, %ax\n    movw $1, %bx\n    int $0x21\n.endm\n"         \
+    /* 4401h: sets the output's device information word to DX. */           \
+    ".macro dos_8086_set_output_information\n"                               \
+    "    movw $0x4401, %ax\n    movw $1, %bx\n    int $0x21\n.endm\n"         \
+    /* 40h: writes CX bytes at DS:DX to the output. */                      \
+    ".macro dos_8086_write_output\n"                                         \
+    "    movb $0x40, %ah\n    movw $1, %bx\n    int $0x21\n.endm\n"           \
+    /* 4Ch: ends the program with the status in AL. */                      \
+    ".macro dos_8086_exit\n"                                                 \
+    "    movb $0x4c, %ah\n    int $0x21\n.endm\n"
+// clang-format on

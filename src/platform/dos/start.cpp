@@ -9,6 +9,7 @@
 #include "command_tail.h"
 #include "environment.h"
 #include "exit_status.h"
+#include "services.h"
 #include "stdio_dos.h"
 
 // The start-up's statuses as the assembly's immediates.
@@ -67,10 +68,10 @@ start_program()
 // print with INT 21h 40h, which needs no .bss, and end with their own
 // status before anything is opened. Their texts stay at the image's start,
 // far from a stack that a block too small may have pushed into .data. They
-// run as 8086 code, before the processor is known to be a 386, so they make
-// their four calls of DOS here: services.h's wrappers compile to 386 code.
+// run as 8086 code, before the processor is known to be a 386, so they call
+// DOS through services.h's 8086 macros, not its wrappers.
 // clang-format off
-asm(R"(
+asm(DOS_8086_SERVICES R"(
     .section .text.start, "ax"
     .code16
     .globl _start
@@ -159,32 +160,23 @@ refuse:
     pushw %dx
     pushw %cx
     xorw %si, %si
-    movw $0x4400, %ax
-    movw $1, %bx
-    int $0x21
+    dos_8086_output_information
     jc 3f
     testb $0x80, %dl
     jz 3f
     movb $0, %dh
     movw %dx, %si
     orb $0x20, %dl
-    movw $0x4401, %ax
-    movw $1, %bx
-    int $0x21
+    dos_8086_set_output_information
 3:  popw %cx
     popw %dx
-    movb $0x40, %ah
-    movw $1, %bx
-    int $0x21
+    dos_8086_write_output
     testw %si, %si
     jz 4f
     movw %si, %dx
-    movw $0x4401, %ax
-    movw $1, %bx
-    int $0x21
+    dos_8086_set_output_information
 4:  popw %ax
-    movb $0x4c, %ah
-    int $0x21
+    dos_8086_exit
 no_386_message:
     .ascii ")" TOLVADAR_BANNER R"(\r\n\r\nTolvadar Needs an 80386 or Later\r\n"
 no_386_end:
