@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "event_line.h"
+#include "platform.h"
 
 static const char NEW_TIME[] = "15:50";
 
@@ -69,13 +70,15 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fclose(setup) != 0)
         abort();
 
-    FILE *stream = open_host_file(path.c_str());
+    file_identity identity{};
+    FILE *stream = open_host_file(path.c_str(), &identity);
     if (stream == nullptr)
         abort();
     char line_buffer[LINE_BUFFER_SIZE];
     int line_number = 0;
-    const bool found =
-        read_event_line(stream, line_buffer, &line_number) == EVENT_LINE_FOUND;
+    int line_length = 0;
+    const bool found = read_event_line(stream, line_buffer, &line_number,
+                                       &line_length) == EVENT_LINE_FOUND;
     const bool written = found && rewrite_event_line(stream, NEW_TIME);
     if (fclose(stream) != 0 || found != written)
         abort();
@@ -84,6 +87,13 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t end = event_line_end(data, size);
     if (found != (end != 0))
         abort();
+    // The length given is line 113's, byte for byte from the LF before it.
+    if (found) {
+        const auto length = static_cast<size_t>(line_length);
+        if (length < 7 || length >= end || data[end - length - 1] != '\n' ||
+            memcmp(line_buffer, data + (end - length), length) != 0)
+            abort();
+    }
     if (found)
         expected.replace(end - 7, 7, std::string(NEW_TIME) + "\r\n");
 

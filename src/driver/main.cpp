@@ -19,25 +19,28 @@ main(int argc, char **argv)
     static char current[CLOCK_STRING_SIZE];
     prepare_process();
     const bool zone_loaded = load_time_zone(); // before the file is open
+    // Opened before the banner: standard output may be the file itself.
+    file_identity host{};
+    FILE *host_file = argc == 3 ? open_host_file(argv[1], &host) : nullptr;
+    // Ends with STATUS_CANNOT_WRITE when standard output is the file.
+    const bool report_to_file = check_report_output(host_file, &host);
     printf(TOLVADAR_BANNER "\n");
     if (argc != 3)
         print_usage(); // ends with STATUS_USAGE
     const char *path = argv[1];
-    FILE *host_file = open_host_file(path);
     if (host_file == nullptr)
         fail(STATUS_CANNOT_OPEN, MESSAGE_CANNOT_OPEN, path);
     parse_minutes_argument(argv[2], waiting); // ends with STATUS_BAD_MINUTES
     read_current_time(current, zone_loaded);  // ends with STATUS_NO_CLOCK
-    load_event_line(host_file, line_buffer, path); // ends with STATUS_BAD_FILE
+    // Ends with STATUS_BAD_FILE.
+    const int line_length = load_event_line(host_file, line_buffer, path);
     add_clock_strings(waiting, current);
     char *const next_event = waiting;  // the sum took the waiting time's place
     current[EVENT_TIME_LENGTH] = '\0'; // HH:MM, as the file holds a time
     next_event[EVENT_TIME_LENGTH] = '\0';
-    printf(REPORT_EVENT_TIME, line_buffer);
-    printf(REPORT_CURRENT_TIME, current);
-    printf(REPORT_NEXT_EVENT, next_event);
+    print_report(line_buffer, line_length, current, next_event);
     // Both end with STATUS_CANNOT_WRITE.
-    flush_report();
+    flush_report(report_to_file);
     store_event_time(host_file, next_event, path);
     return STATUS_OK;
 }

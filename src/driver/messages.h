@@ -4,8 +4,9 @@
 // against the C library's on these same formats.
 #pragma once
 
-// The report: the event line goes out as read, its CR LF included.
-#define REPORT_EVENT_TIME "\nPCBoard Current Event Time: %s"
+// The report: the event line follows the first text as read, by its
+// length, its CR LF included.
+#define REPORT_EVENT_TIME "\nPCBoard Current Event Time: "
 #define REPORT_CURRENT_TIME "Current Time: %s\n"
 #define REPORT_NEXT_EVENT "Next Scheduled Event: %s\n"
 

@@ -59,13 +59,30 @@ read_current_time(char *current, bool zone_loaded)
         fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
 }
 
-void
+bool
+check_report_output(FILE *host_file, const file_identity *host)
+{
+    if (host_file == nullptr)
+        return false;
+    file_identity output{};
+    if (!is_regular_file(stdout, &output))
+        return false;
+    // Nothing is printed: where standard output is the file, every byte of
+    // the banner or a message would land in it. The buffer is empty, so the
+    // exit sends nothing either.
+    if (is_same_file(&output, host))
+        exit(STATUS_CANNOT_WRITE);
+    return true;
+}
+
+int
 load_event_line(FILE *stream, char *line_buffer, const char *path)
 {
     int line_number = 0;
-    switch (read_event_line(stream, line_buffer, &line_number)) {
+    int line_length = 0;
+    switch (read_event_line(stream, line_buffer, &line_number, &line_length)) {
     case EVENT_LINE_FOUND:
-        return;
+        return line_length;
     case EVENT_LINE_MISSING:
         fail(STATUS_BAD_FILE, MESSAGE_ENDS_EARLY, path, EVENT_LINE_NUMBER);
     case EVENT_LINE_TOO_LONG:
@@ -80,11 +97,24 @@ load_event_line(FILE *stream, char *line_buffer, const char *path)
 }
 
 void
-flush_report()
+print_report(const char *event_line, int line_length, const char *current,
+             const char *next_event)
+{
+    printf("%s", REPORT_EVENT_TIME);
+    // By its length: "%s" would end the line at a NUL inside it, and the
+    // report would lose the time and the CR LF after it. A failed write
+    // leaves the stream's error set, which the flush reads.
+    (void)fwrite(event_line, 1, static_cast<size_t>(line_length), stdout);
+    printf(REPORT_CURRENT_TIME, current);
+    printf(REPORT_NEXT_EVENT, next_event);
+}
+
+void
+flush_report(bool to_file)
 {
     // Lost to a full disk or a closed pipe, the report would leave the move
     // unrecorded in the operator's log; to a file, it is on the disk first.
-    if (!commit_stream(stdout))
+    if (!commit_known_stream(stdout, to_file))
         fail(STATUS_CANNOT_WRITE, "%s", MESSAGE_REPORT_LOST);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "exit_status.h"
+#include "platform.h"
 
 enum { MAX_MINUTES = 1440 };   // one day; 1440 itself is accepted
 enum { MAX_MINUTES_TEXT = 4 }; // characters, leading zeros among them
@@ -34,15 +35,27 @@ void parse_minutes_argument(const char *text, char *waiting);
 // another zone's time.
 void read_current_time(char *current, bool zone_loaded);
 
-// Reads up to the event line of stream into line_buffer (LINE_BUFFER_SIZE
-// bytes). Ends the process with STATUS_BAD_FILE, naming path, if it is not
-// there.
-void load_event_line(FILE *stream, char *line_buffer, const char *path);
+// Looks at standard output before anything is written to it, when
+// host_file (opened, of host identity) is not nullptr; returns whether it is
+// a file on disk, for flush_report. Ends the process with
+// STATUS_CANNOT_WRITE, having printed nothing, when standard output is the
+// host file itself, which the report would overwrite or extend.
+bool check_report_output(FILE *host_file, const file_identity *host);
 
-// Sends the report out, to the disk when it goes to a file. Ends the process
-// with STATUS_CANNOT_WRITE, before the file is touched, if standard output
-// does not take it.
-void flush_report();
+// Reads up to the event line of stream into line_buffer (LINE_BUFFER_SIZE
+// bytes) and returns its length, NUL bytes included. Ends the process with
+// STATUS_BAD_FILE, naming path, if it is not there.
+int load_event_line(FILE *stream, char *line_buffer, const char *path);
+
+// Prints the report: the event line of line_length bytes as read, NUL bytes
+// and its CR LF included, then the current time and the next event's.
+void print_report(const char *event_line, int line_length, const char *current,
+                  const char *next_event);
+
+// Sends the report out, to the disk when it goes to a file (to_file, as
+// check_report_output found). Ends the process with STATUS_CANNOT_WRITE,
+// before the file is touched, if standard output does not take it.
+void flush_report(bool to_file);
 
 // Writes event_time into the event line just loaded, commits it to the disk
 // and closes stream. Ends the process with STATUS_CANNOT_WRITE, naming path,

@@ -5,12 +5,12 @@
 #include "platform.h"
 
 FILE *
-open_host_file(const char *path)
+open_host_file(const char *path, file_identity *identity)
 {
     FILE *stream = open_update_stream(path);
     // A FIFO, a pipe or a device would block, vanish as it is read, or read
     // as empty; only a file on disk has a line 113 to rewrite in place.
-    if (stream != nullptr && !is_regular_file(stream)) {
+    if (stream != nullptr && !is_regular_file(stream, identity)) {
         (void)fclose(stream);
         return nullptr;
     }
@@ -65,7 +65,8 @@ ends_in_event_time(const char *line, int length)
 }
 
 event_line_status
-read_event_line(FILE *stream, char *line_buffer, int *line_number)
+read_event_line(FILE *stream, char *line_buffer, int *line_number,
+                int *line_length)
 {
     int length = 0;
     for (int line = 1; line <= EVENT_LINE_NUMBER; ++line) {
@@ -86,8 +87,10 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number)
                    ? EVENT_LINE_NO_EVENT_TIME
                    : EVENT_LINE_MISSING;
     }
-    return ends_in_event_time(line_buffer, length) ? EVENT_LINE_FOUND
-                                                   : EVENT_LINE_NO_EVENT_TIME;
+    if (!ends_in_event_time(line_buffer, length))
+        return EVENT_LINE_NO_EVENT_TIME;
+    *line_length = length;
+    return EVENT_LINE_FOUND;
 }
 
 // Reads the EVENT_TIME_LENGTH bytes at offset into event_time and ends them

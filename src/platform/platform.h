@@ -10,9 +10,23 @@
 // size limit fails as a write instead of ending the process.
 void prepare_process();
 
+// Which file a stream has open, as the system tells files apart: streams
+// on one file, under any of its names or links, are the same file.
+struct file_identity {
+    bool known;                // false where the system does not tell
+    unsigned long long volume; // st_dev; on Windows the volume serial number
+    unsigned long long file;   // st_ino; on Windows the file index
+};
+
 // Whether stream is an ordinary file on disk, not a device, a pipe, a FIFO
-// or a directory.
-bool is_regular_file(FILE *stream);
+// or a directory; when it is, and identity is not nullptr, writes which file
+// it is into identity.
+bool is_regular_file(FILE *stream, file_identity *identity);
+
+// Whether a and b, each written by is_regular_file, are known to be one
+// file. DOS tells of a handle its drive but not its file, and leaves every
+// identity unknown.
+bool is_same_file(const file_identity *a, const file_identity *b);
 
 // Loads the local time zone now, before the host file can take the last
 // free descriptor that reading the zone's file needs. Returns false, having
@@ -31,6 +45,10 @@ FILE *open_update_stream(const char *path);
 // the flush or the commit fails, and when any earlier write of the stream
 // failed: a line-buffered stream has already sent, or dropped, each line.
 bool commit_stream(FILE *stream);
+
+// As commit_stream, for a stream already looked at: regular tells whether
+// it is a file on disk, which is then not asked again.
+bool commit_known_stream(FILE *stream, bool regular);
 
 // The next byte of stream, as getc gives it.
 int next_byte(FILE *stream);

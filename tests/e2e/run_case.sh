@@ -97,7 +97,14 @@ run() {
 	terminal | hung_up_terminal | socket | closed_pipe_ignored | closed_pipe_default)
 		surrounded "$c_how" $run_under "$tool" "$@" 2>"$work/err" ;;
 	pipe_output)
-		surrounded pipe $run_under "$tool" "$@" 2>"$work/err" ;;
+		case $platform in
+		windows-*)
+			# Wine hands the program the pipe as a Windows pipe.
+			{ $run_under "$tool" "$@" 2>"$work/err"; echo $? >"$work/status"; } |
+				cat >"$work/out"
+			(exit "$(cat "$work/status")") ;;
+		*) surrounded pipe $run_under "$tool" "$@" 2>"$work/err" ;;
+		esac ;;
 	read_only_output)
 		# Standard output open for reading alone; under wine, a handle
 		# that claims to write over a descriptor that cannot.
@@ -131,6 +138,44 @@ run() {
 		# starts at byte 1022; SIGXFSZ is left at its default. prlimit
 		# counts in bytes, where the shells' ulimit blocks differ.
 		prlimit --fsize=1024 $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	same_file_rw | same_file_append | same_file_truncate | same_file_symlink | same_file_hardlink)
+		case $c_how in
+		same_file_symlink) ln -s "$file" "$work/LINK.DAT"; name=LINK.DAT ;;
+		same_file_hardlink) ln "$file" "$work/HARD.DAT"; name=HARD.DAT ;;
+		*) name=PCBOARD.DAT ;;
+		esac
+		case $platform in
+		windows-*)
+			# Wine hands a Unix shell's redirection to a program as a
+			# handle with no name or volume, which no call tells from
+			# another file's; cmd opens the file by name, as the launcher
+			# does.
+			case $c_how in
+			same_file_rw | same_file_symlink) output=read_write ;;
+			same_file_append | same_file_hardlink) output=append ;;
+			same_file_truncate) output=truncate ;;
+			esac
+			program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
+			(cd "$work" && $run_under "$LAUNCHER" "$output=$name" "Z:$(printf '%s' "$program" | tr / '\\')" "$@") \
+				>"$work/out" 2>"$work/err" ;;
+		*)
+			case $c_how in
+			same_file_rw | same_file_symlink) $run_under "$tool" "$@" 1<>"$work/$name" 2>"$work/err" ;;
+			same_file_append | same_file_hardlink) $run_under "$tool" "$@" >>"$work/$name" 2>"$work/err" ;;
+			same_file_truncate) $run_under "$tool" "$@" >"$work/$name" 2>"$work/err" ;;
+			esac ;;
+		esac ;;
+	windows_console)
+		# A console of wine's own, which it makes for a terminal: script
+		# gives the run one. What the console writes back to the terminal
+		# is its drawing of the screen, so the output goes unseen.
+		program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
+		printf "%s '%s' console '%s' %s 2>'%s'; echo \$? >'%s'\n" "$run_under" \
+			"$LAUNCHER" "Z:$(printf '%s' "$program" | tr / '\\')" \
+			"$(case_arguments "$shown")" "$work/err" "$work/status" >"$work/console.sh"
+		(cd "$work" && script -qec "sh '$work/console.sh'" /dev/null) \
+			</dev/null >"$work/out"
+		(exit "$(cat "$work/status")") ;;
 	closed_out)
 		# No libfaketime: it would take the closed descriptor itself.
 		$run_under "$tool" "$@" >&- 2>"$work/err" ;;

@@ -108,7 +108,6 @@ TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
     for (const char *text : texts) {
         EXPECT_SAME_FORMAT(64, "%s", text);
         EXPECT_SAME_FORMAT(64, "%s%c%c", text, '\r', '\n');
-        EXPECT_SAME_FORMAT(64, REPORT_EVENT_TIME, text);
         EXPECT_SAME_FORMAT(64, REPORT_CURRENT_TIME, text);
         EXPECT_SAME_FORMAT(64, REPORT_NEXT_EVENT, text);
         EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_OPEN, text);
@@ -118,9 +117,60 @@ TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
         EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_READ, text);
         EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_WRITE, text);
     }
-    for (const char *message : {MESSAGE_USAGE, MESSAGE_BAD_MINUTES,
-                                MESSAGE_NO_CLOCK, MESSAGE_REPORT_LOST})
+    for (const char *message :
+         {REPORT_EVENT_TIME, MESSAGE_USAGE, MESSAGE_BAD_MINUTES,
+          MESSAGE_NO_CLOCK, MESSAGE_REPORT_LOST})
         EXPECT_SAME_FORMAT(192, "%s", message);
+}
+
+namespace
+{
+
+void
+append_byte(void *context, char c)
+{
+    static_cast<std::string *>(context)->push_back(c);
+}
+
+} // namespace
+
+// The bytes fwrite sends and the count it returns, NUL bytes among them, as
+// the report's event line goes out; the host's fwrite writes to a binary
+// file here, so that nothing is translated.
+TEST(dos_put_items, hands_on_what_fwrite_writes)
+{
+    std::string every_byte;
+    for (int c = 0; c < 256; ++c)
+        every_byte.push_back(static_cast<char>(c));
+    struct {
+        const char *what;
+        std::string items;
+        size_t size, count;
+    } const cases[] = {
+        {"an event line", "Event 03:00\r\n", 1, 13},
+        {"a NUL byte inside the line", std::string("Ev\0ent 03:00\r\n", 14), 1,
+         14},
+        {"a line of NUL bytes", std::string(7, '\0'), 1, 7},
+        {"items of two bytes", "0123456789", 2, 5},
+        {"every byte", every_byte, 1, 256},
+        {"no items", "abc", 1, 0},
+        {"items of no bytes", "abc", 0, 3},
+    };
+    for (const auto &c : cases) {
+        std::string ours;
+        const size_t our_count =
+            put_items(append_byte, &ours, c.items.data(), c.size, c.count);
+        FILE *host = tmpfile();
+        ASSERT_NE(nullptr, host);
+        const size_t host_count = fwrite(c.items.data(), c.size, c.count, host);
+        rewind(host);
+        std::string written;
+        for (int b = getc(host); b != EOF; b = getc(host))
+            written.push_back(static_cast<char>(b));
+        fclose(host);
+        EXPECT_EQ(host_count, our_count) << c.what;
+        EXPECT_EQ(written, ours) << c.what;
+    }
 }
 
 // The cuts are meant: g++ would warn of them.

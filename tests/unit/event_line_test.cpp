@@ -5,6 +5,7 @@
 
 #include "event_line.h"
 #include "file_fixture.h"
+#include "platform.h"
 
 namespace
 {
@@ -14,16 +15,18 @@ event_line_status
 move_event(const temporary_file &file, const char *event_time,
            std::string *line_read = nullptr, int *line_number = nullptr)
 {
-    FILE *stream = open_host_file(file.path());
+    file_identity identity{};
+    FILE *stream = open_host_file(file.path(), &identity);
     EXPECT_NE(nullptr, stream) << file.path();
     if (stream == nullptr)
         return EVENT_LINE_READ_ERROR;
     char line_buffer[LINE_BUFFER_SIZE];
     int number = 0;
+    int length = -1;
     const event_line_status status =
-        read_event_line(stream, line_buffer, &number);
-    if (line_read != nullptr)
-        *line_read = line_buffer;
+        read_event_line(stream, line_buffer, &number, &length);
+    if (line_read != nullptr && status == EVENT_LINE_FOUND)
+        *line_read = std::string(line_buffer, static_cast<size_t>(length));
     if (line_number != nullptr)
         *line_number = number;
     if (status == EVENT_LINE_FOUND) {
@@ -54,6 +57,13 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
         {"a NUL byte before the time",
          host_file_with(std::string("At\0 03:00\r\n", 11)),
          host_file_with(std::string("At\0 15:50\r\n", 11))},
+        {"line 113 opens with a NUL byte",
+         host_file_with(std::string("\0"
+                                    "Ev 03:00\r\n",
+                                    11)),
+         host_file_with(std::string("\0"
+                                    "Ev 15:50\r\n",
+                                    11))},
         {"a later line like an event", host_file_with("03:00\r\n", "04:00\r\n"),
          host_file_with("15:50\r\n", "04:00\r\n")},
     };
@@ -71,13 +81,13 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
         ASSERT_EQ(0, stat(file.path(), &after));
         EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
         EXPECT_EQ(before.st_size, after.st_size) << c.what;
-        // The report shows the line as read, with its own CR LF, up to
-        // any NUL in it.
+        // The report shows the line as read, by its length: NUL bytes and
+        // its own CR LF included.
         const std::string event_line =
             c.before.substr(lines_before_event().size(),
                             c.before.find('\n', lines_before_event().size()) +
                                 1 - lines_before_event().size());
-        EXPECT_EQ(std::string(event_line.c_str()), line_read) << c.what;
+        EXPECT_EQ(event_line, line_read) << c.what;
     }
 }
 
@@ -162,12 +172,15 @@ TEST(rewrite_event_line, refuses_a_time_that_is_not_five_characters)
     const std::string contents = host_file_with("03:00\r\n");
     for (const char *bad_time : {"1:50", "15:50:00", ""}) {
         temporary_file file(contents);
-        FILE *stream = open_host_file(file.path());
+        file_identity identity{};
+        FILE *stream = open_host_file(file.path(), &identity);
         ASSERT_NE(nullptr, stream);
         char line_buffer[LINE_BUFFER_SIZE];
         int line_number = 0;
-        ASSERT_EQ(EVENT_LINE_FOUND,
-                  read_event_line(stream, line_buffer, &line_number));
+        int line_length = 0;
+        ASSERT_EQ(
+            EVENT_LINE_FOUND,
+            read_event_line(stream, line_buffer, &line_number, &line_length));
         EXPECT_FALSE(rewrite_event_line(stream, bad_time)) << bad_time;
         fclose(stream);
         EXPECT_EQ(contents, file.contents()) << bad_time;
@@ -178,7 +191,8 @@ TEST(open_host_file, does_not_create_a_missing_file)
 {
     temporary_file file("");
     const std::string missing = std::string(file.path()) + ".missing";
-    EXPECT_EQ(nullptr, open_host_file(missing.c_str()));
+    file_identity identity{};
+    EXPECT_EQ(nullptr, open_host_file(missing.c_str(), &identity));
     struct stat status {
     };
     EXPECT_NE(0, stat(missing.c_str(), &status));

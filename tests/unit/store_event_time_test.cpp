@@ -21,7 +21,6 @@ namespace
 
 enum fault {
     NO_FAULT,
-    FAIL_READ,
     FAIL_SEEK,
     FAIL_SEEK_AFTER_READ_BACK, // every seek once a second read was made
     FAIL_WRITE,
@@ -36,6 +35,9 @@ struct memory_file {
     // a write that reaches it is cut short there, one that starts at it
     // fails.
     size_t limit = std::string::npos;
+    // Reads fail from this offset on, as at a sector that cannot be read: a
+    // read that reaches it gives the bytes before it, the next one fails.
+    size_t read_fails_at = std::string::npos;
     int reads = 0; // read calls made, for FAIL_SEEK_AFTER_READ_BACK
 };
 
@@ -43,11 +45,12 @@ ssize_t
 memory_read(void *cookie, char *buffer, size_t size)
 {
     auto *file = static_cast<memory_file *>(cookie);
-    if (file->failing == FAIL_READ)
-        return -1;
     ++file->reads;
-    const size_t left =
-        file->bytes.size() - static_cast<size_t>(file->position);
+    if (static_cast<size_t>(file->position) >= file->read_fails_at)
+        return -1;
+    size_t left = file->bytes.size() - static_cast<size_t>(file->position);
+    if (file->read_fails_at - static_cast<size_t>(file->position) < left)
+        left = file->read_fails_at - static_cast<size_t>(file->position);
     const size_t count = size < left ? size : left;
     file->bytes.copy(buffer, count, static_cast<size_t>(file->position));
     file->position += static_cast<off64_t>(count);
@@ -132,7 +135,7 @@ open_loaded_file(memory_file *file, char *line_buffer, const char *path,
         fclose(stream);
         return nullptr;
     }
-    load_event_line(stream, line_buffer, path);
+    (void)load_event_line(stream, line_buffer, path);
     return stream;
 }
 
@@ -238,19 +241,36 @@ TEST(store_event_time, succeeds_once_the_time_is_committed)
     }
 }
 
+// Wherever the read fails, its lines so far are no line 113: in line 113
+// the bytes before the error look like a line that the end of the file cut
+// short, which has its own message.
 TEST(load_event_line, reports_a_read_error_with_status_bad_file)
 {
-    memory_file file;
-    file.bytes = host_file_with("03:00\r\n");
-    file.failing = FAIL_READ;
-    FILE *stream = open_memory_file(&file);
-    ASSERT_NE(nullptr, stream);
-    char line_buffer[LINE_BUFFER_SIZE];
-    const std::string output = output_of_exit(
-        [&] { load_event_line(stream, line_buffer, "PCBOARD.DAT"); },
-        STATUS_BAD_FILE);
-    EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output);
-    fclose(stream);
+    const size_t event_line = lines_before_event().size();
+    struct {
+        const char *what;
+        size_t fails_at;
+    } const cases[] = {
+        {"the first read", 0},
+        {"inside line 50", 6 * 49 + 3},
+        {"at the start of line 113", event_line},
+        {"inside line 113, before its time", event_line + 3},
+        {"inside line 113's time", event_line + 6 + 2},
+        {"between line 113's CR and LF", event_line + 6 + 6},
+    };
+    for (const auto &c : cases) {
+        memory_file file;
+        file.bytes = host_file_with("Event 03:00\r\n");
+        file.read_fails_at = c.fails_at;
+        FILE *stream = open_memory_file(&file);
+        ASSERT_NE(nullptr, stream);
+        char line_buffer[LINE_BUFFER_SIZE];
+        const std::string output = output_of_exit(
+            [&] { (void)load_event_line(stream, line_buffer, "PCBOARD.DAT"); },
+            STATUS_BAD_FILE);
+        EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output) << c.what;
+        fclose(stream);
+    }
 }
 
 // A stream that dropped a write, as a line-buffered one does when a line

@@ -180,6 +180,18 @@ format_with(put_function put, void *context, const char *format,
     return total;
 }
 
+size_t
+put_items(put_function put, void *context, const void *items, size_t size,
+          size_t count)
+{
+    if (size == 0 || count == 0)
+        return 0;
+    const char *byte = static_cast<const char *>(items);
+    for (size_t left = size * count; left > 0; --left)
+        put(context, *byte++);
+    return count;
+}
+
 int
 format_into(char *buffer, size_t size, const char *format,
             va_list arguments) // NOLINT(readability-non-const-parameter)

@@ -1,11 +1,10 @@
 // format.h: the printf- and scanf-style conversions of the DOS layer's
-// stdio. They use nothing of a C library, so the native tests hold them
-// against the host's.
-// Formatting: the flag 0 and a decimal width on %d, the length ll, and the
-// conversions d, s and c, which are what the tool's formats use.
-// Scanning: %d, which skips the white space before a number, and literal
-// characters; a %d beyond int keeps the value's low 32 bits, as glibc does
-// up to 18 digits.
+// stdio, and the bytes fwrite hands on as they are. They use nothing of a C
+// library, so the native tests hold them against the host's. Formatting: the
+// flag 0 and a decimal width on %d, the length ll, and the conversions d, s and
+// c, which are what the tool's formats use. Scanning: %d, which skips the white
+// space before a number, and literal characters; a %d beyond int keeps the
+// value's low 32 bits, as glibc does up to 18 digits.
 #pragma once
 
 #include <cstdarg>
@@ -18,6 +17,12 @@ typedef void (*put_function)(void *context, char c);
 // count of characters.
 int format_with(put_function put, void *context, const char *format,
                 va_list arguments);
+
+// Hands the size * count bytes at items to put, one at a time, NUL bytes
+// among them, as fwrite takes them; returns count, or 0 where size or count
+// is 0, as fwrite does when every item goes out.
+size_t put_items(put_function put, void *context, const void *items,
+                 size_t size, size_t count);
 
 // As vsnprintf: at most size - 1 characters and a NUL into buffer; returns
 // the count the whole text has.

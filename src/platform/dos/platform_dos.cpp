@@ -38,15 +38,32 @@ open_update_stream(const char *path)
 }
 
 // DOS has no FIFOs or pipes to open by name; its devices are the rest.
+// Nothing of a handle names its file: two opens of one file are two
+// entries of DOS's file table, which documented calls do not show.
 bool
-is_regular_file(FILE *stream)
+is_regular_file(FILE *stream, file_identity *identity)
 {
+    if (identity != nullptr)
+        *identity = file_identity{};
     return !is_device(stream);
 }
 
-// The layer's fflush commits a file to the disk already.
+bool
+is_same_file(const file_identity * /*a*/, const file_identity * /*b*/)
+{
+    return false;
+}
+
 bool
 commit_stream(FILE *stream)
+{
+    return commit_known_stream(stream, true);
+}
+
+// The layer's fflush commits a file to the disk already, and passes a
+// device by.
+bool
+commit_known_stream(FILE *stream, bool /*regular*/)
 {
     return fflush(stream) == 0 && ferror(stream) == 0;
 }

@@ -402,6 +402,18 @@ fprintf(FILE *stream, const char *format, ...)
     return count;
 }
 
+// As format_to: 0 when a byte could not be written, as C allows fewer than
+// count then.
+size_t
+fwrite(const void *items, size_t size, size_t count, FILE *stream)
+{
+    const bool failed_before = stream->error;
+    const size_t written = put_items(put_to_stream, stream, items, size, count);
+    if (stream->mode == READING || (stream->error && !failed_before))
+        return 0;
+    return written;
+}
+
 int
 snprintf(char *buffer, size_t size, const char *format, ...)
 {

@@ -79,22 +79,41 @@ open_update_stream(const char *path)
 }
 
 bool
-is_regular_file(FILE *stream)
+is_regular_file(FILE *stream, file_identity *identity)
 {
     struct stat status {
     };
-    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if (identity != nullptr) {
+        identity->known = true;
+        identity->volume = status.st_dev;
+        identity->file = status.st_ino;
+    }
+    return true;
+}
+
+bool
+is_same_file(const file_identity *a, const file_identity *b)
+{
+    return a->known && b->known && a->volume == b->volume && a->file == b->file;
+}
+
+bool
+commit_stream(FILE *stream)
+{
+    return commit_known_stream(stream, is_regular_file(stream, nullptr));
 }
 
 // Linux reports a failed write-back to fsync and fdatasync alone; close
 // succeeds all the same. The file's length never changes, so the data
 // alone need reach the disk.
 bool
-commit_stream(FILE *stream)
+commit_known_stream(FILE *stream, bool regular)
 {
     if (fflush(stream) != 0 || ferror(stream) != 0)
         return false;
-    return !is_regular_file(stream) || fdatasync(fileno(stream)) == 0;
+    return !regular || fdatasync(fileno(stream)) == 0;
 }
 
 // The stream serves this one thread alone, so its bytes are taken without

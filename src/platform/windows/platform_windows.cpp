@@ -1,6 +1,5 @@
 #include <ctime>
 #include <io.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <windows.h>
 
@@ -44,29 +43,61 @@ open_update_stream(const char *path)
     return _wfopen(wide_path, L"rb+");
 }
 
-bool
-is_regular_file(FILE *stream)
+// The C runtime's handle of stream, or INVALID_HANDLE_VALUE.
+static HANDLE
+handle_of(FILE *stream)
 {
-    struct _stat64 status {
-    };
-    return _fstat64(_fileno(stream), &status) == 0 &&
-           (status.st_mode & _S_IFMT) == _S_IFREG;
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    // The C runtime hands its handles out as integers; this is the way back.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// A file on disk is what GetFileType calls one, as the C runtime's fstat
+// has it. Which file it is comes from GetFileInformationByHandle, as that
+// fstat's st_ino is always 0. Wine gives a handle made of a Unix shell's
+// redirection no volume and the call fails: such a handle is no file that
+// another can be taken for.
+bool
+is_regular_file(FILE *stream, file_identity *identity)
+{
+    const HANDLE handle = handle_of(stream);
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+        return false;
+    if (identity == nullptr)
+        return true;
+    *identity = file_identity{};
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(handle, &information) == 0)
+        return true;
+    identity->known = true;
+    identity->volume = information.dwVolumeSerialNumber;
+    identity->file =
+        (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+        information.nFileIndexLow;
+    return true;
+}
+
+bool
+is_same_file(const file_identity *a, const file_identity *b)
+{
+    return a->known && b->known && a->volume == b->volume && a->file == b->file;
+}
+
+bool
+commit_stream(FILE *stream)
+{
+    return commit_known_stream(stream, is_regular_file(stream, nullptr));
 }
 
 // Windows keeps written bytes in its cache until FlushFileBuffers, which
 // reports a disk that cannot take them.
 bool
-commit_stream(FILE *stream)
+commit_known_stream(FILE *stream, bool regular)
 {
     if (fflush(stream) != 0 || ferror(stream) != 0)
         return false;
-    if (!is_regular_file(stream))
-        return true;
-    const intptr_t handle = _get_osfhandle(_fileno(stream));
-    // The C runtime hands its handles out as integers; this is the way back.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    auto *const file = reinterpret_cast<HANDLE>(handle);
-    return handle != -1 && FlushFileBuffers(file) != 0;
+    return !regular || FlushFileBuffers(handle_of(stream)) != 0;
 }
 
 // As on other platforms, one thread: no lock per byte.
