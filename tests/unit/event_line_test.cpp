@@ -197,3 +197,47 @@ TEST(open_host_file, does_not_create_a_missing_file)
     };
     EXPECT_NE(0, stat(missing.c_str(), &status));
 }
+
+#ifndef _WIN32
+#include <unistd.h>
+
+// Standard output may reach the file under any of its names: each is the
+// same file, and a copy byte for byte is another.
+TEST(open_host_file, tells_which_file_it_opened)
+{
+    const std::string contents = host_file_with("03:00\r\n");
+    temporary_file file(contents);
+    temporary_file copy(contents);
+    const std::string hard_link = std::string(file.path()) + ".hard";
+    const std::string symbolic_link = std::string(file.path()) + ".link";
+    ASSERT_EQ(0, link(file.path(), hard_link.c_str()));
+    ASSERT_EQ(0, symlink(file.path(), symbolic_link.c_str()));
+    file_identity opened{};
+    FILE *stream = open_host_file(file.path(), &opened);
+    ASSERT_NE(nullptr, stream);
+    struct {
+        const char *what;
+        std::string path;
+        bool same;
+    } const cases[] = {
+        {"the same name", file.path(), true},
+        {"a hard link", hard_link, true},
+        {"a symbolic link", symbolic_link, true},
+        {"a copy", copy.path(), false},
+    };
+    for (const auto &c : cases) {
+        file_identity other{};
+        FILE *other_stream = open_host_file(c.path.c_str(), &other);
+        ASSERT_NE(nullptr, other_stream) << c.what;
+        EXPECT_EQ(c.same, is_same_file(&opened, &other)) << c.what;
+        EXPECT_EQ(c.same, is_same_file(&other, &opened)) << c.what;
+        fclose(other_stream);
+    }
+    // One that is not known is never the same, not even as itself.
+    const file_identity unknown{};
+    EXPECT_FALSE(is_same_file(&unknown, &unknown));
+    fclose(stream);
+    (void)unlink(hard_link.c_str());
+    (void)unlink(symbolic_link.c_str());
+}
+#endif
