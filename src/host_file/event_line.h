@@ -32,7 +32,7 @@ FILE *open_host_file(const char *path, file_identity *identity);
 // Lengths are counted in bytes consumed, so a NUL inside a line cannot hide
 // its true length. On EVENT_LINE_TOO_LONG, *line_number tells which line;
 // on EVENT_LINE_FOUND, *line_length is line 113's length in bytes, its CR
-// LF included, as a NUL in the line ends it as a string.
+// LF included: a NUL in the line would end it as a string.
 event_line_status read_event_line(FILE *stream, char *line_buffer,
                                   int *line_number, int *line_length);
 

@@ -1,10 +1,11 @@
 // format.h: the printf- and scanf-style conversions of the DOS layer's
-// stdio, and the bytes fwrite hands on as they are. They use nothing of a C
-// library, so the native tests hold them against the host's. Formatting: the
-// flag 0 and a decimal width on %d, the length ll, and the conversions d, s and
-// c, which are what the tool's formats use. Scanning: %d, which skips the white
-// space before a number, and literal characters; a %d beyond int keeps the
-// value's low 32 bits, as glibc does up to 18 digits.
+// stdio, and the bytes its fwrite hands on. They use nothing of a C
+// library, so the native tests hold them against the host's.
+// Formatting: the flag 0 and a decimal width on %d, the length ll, and the
+// conversions d, s and c, which are what the tool's formats use.
+// Scanning: %d, which skips the white space before a number, and literal
+// characters; a %d beyond int keeps the value's low 32 bits, as glibc does
+// up to 18 digits.
 #pragma once
 
 #include <cstdarg>

@@ -54,7 +54,8 @@ handle_of(FILE *stream)
 }
 
 // A file on disk is what GetFileType calls one, as the C runtime's fstat
-// has it. Which file it is comes from GetFileInformationByHandle, as that
+// has it; a folder never comes here, as the C runtime opens none as a
+// stream. Which file it is comes from GetFileInformationByHandle, as that
 // fstat's st_ino is always 0. Wine gives a handle made of a Unix shell's
 // redirection no volume and the call fails: such a handle is no file that
 // another can be taken for.
