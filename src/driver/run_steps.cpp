@@ -60,7 +60,7 @@ read_current_time(char *current, bool zone_loaded)
 }
 
 bool
-check_report_output(FILE *host_file, const file_identity *host)
+check_report_output(const FILE *host_file, const file_identity *host)
 {
     if (host_file == nullptr)
         return false;

@@ -40,7 +40,7 @@ void read_current_time(char *current, bool zone_loaded);
 // a file on disk, for flush_report. Ends the process with
 // STATUS_CANNOT_WRITE, having printed nothing, when standard output is the
 // host file itself, which the report would overwrite or extend.
-bool check_report_output(FILE *host_file, const file_identity *host);
+bool check_report_output(const FILE *host_file, const file_identity *host);
 
 // Reads up to the event line of stream into line_buffer (LINE_BUFFER_SIZE
 // bytes) and returns its length, NUL bytes included. Ends the process with

@@ -62,7 +62,7 @@ handle_of(FILE *stream)
 bool
 is_regular_file(FILE *stream, file_identity *identity)
 {
-    const HANDLE handle = handle_of(stream);
+    HANDLE handle = handle_of(stream);
     if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
         return false;
     if (identity == nullptr)
