@@ -17,11 +17,11 @@ E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 make_work
 load_facts
 
-# Finest around the limit: the program needs 951 paragraphs, as the
+# Finest around the limit: the program needs 955 paragraphs, as the
 # documents say and dos.sizes_in_the_documents holds, and DOS takes its
 # own blocks for the start (the environment's copy, the control blocks)
-# from what is left free first; in this boot 959 are refused, 960 exact.
-sizes="100 400 600 750 890 935 945 949 950 951 952 955 956 957 958 959 960 1000
+# from what is left free first; in this boot 963 are refused, 964 exact.
+sizes="100 400 600 750 890 935 945 953 954 955 956 959 960 961 962 963 964 1000
 1100 1200 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
