@@ -21,7 +21,7 @@ console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
 case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
-# D: stands for A:\SUB on a machine with one floppy drive.
+# D: stands for A:\SUB, or B:\SUB, on a machine with one floppy drive.
 subst | subst_of_b) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
