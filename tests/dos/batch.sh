@@ -19,24 +19,26 @@ dos_arguments() {
 # dos_command DIR: the DOS command that starts TOLVADAR.COM, kept with
 # LAUNCH.COM in the DOS folder DIR (ending in a backslash), as the case's how
 # asks: through the launcher where a caller closes a handle, passes a tail
-# longer than the PSP holds, has typed a key, leaves too little memory,
-# makes a SUBST drive, or runs under a DOS that has a file table full, an
-# old version or a commit that fails.
+# longer than the PSP holds, has typed a key, leaves too little memory or
+# a block of 64 KiB, makes a SUBST drive, or runs under a DOS that has a
+# file table full, an old version, a commit that fails, a clock that reads
+# what no clock shows or a device that takes no byte.
 dos_command() {
 	local action
 	case $c_how in
-	closed_out) action=CLOSE1 ;;
+	closed_out) action=CLOSE:1 ;;
 	cmdline_tail) action=PAD:200 ;;
 	cut_tail) action=CUT:129 ;;
 	count_tail) action=COUNT:129 ;;
 	ctrl_c) action=BREAK ;;
 	ctrl_s) action=CTRLS ;;
 	# The NUL open that fills closed handle 1 fails, as in a full table.
-	table_full) action=CLOSE1+FAIL:3 ;;
+	table_full) action=CLOSE:1+FAIL:3 ;;
 	old_dos_full) action=VER:3.0+FILL:1 ;;
 	protected_dos_3) action=VER:3.0 ;;
 	device_mode) action=MODE ;;
 	subst) action=SUBST ;;
+	subst_of_b) action=SUBST:2 ;;
 	old_dos_one_floppy) action=VER:3.0 ;;
 	# Memory for the image but not for its data and stack.
 	short_memory_ctrl_s) action=KEEP:800+CTRLS ;;
@@ -44,6 +46,18 @@ dos_command() {
 	short_memory_critical) action=KEEP:800+CRIT:1 ;;
 	short_memory_mode) action=KEEP:800+MODE ;;
 	commit_fails) action=NOCOMMIT ;;
+	closed_err) action=CLOSE:2 ;;
+	dos_3_10) action=VER:3.10 ;;
+	dos_3_20) action=VER:3.20 ;;
+	# A .COM program's largest block: its stack at the segment's top.
+	block_64k) action=BLOCK:4096 ;;
+	zero_console) action=ZERO:1 ;;
+	# Clock readings no clock shows, and the last one a clock shows.
+	clock_hour_25) action=TIME:25,20,0,0 ;;
+	clock_all_ff) action=TIME:255,255,255,255 ;;
+	clock_second_255) action=TIME:14,20,255,0 ;;
+	clock_hundredths_100) action=TIME:14,20,0,100 ;;
+	clock_last_reading) action=TIME:23,59,59,99 ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

@@ -7,8 +7,11 @@
 // PROGRAM is the full name of a .COM or .EXE file; TAIL, every byte after
 // it with its leading blank, becomes its command tail. The actions, done
 // in the order given, are
-//   CLOSE1   close handle 1 first, as a launcher that closed its output;
+//   CLOSE:N  close handle N first, as a launcher that closed its output
+//            (1) or its standard error (2);
 //   KEEP:N   leave N paragraphs (decimal) of memory free, no more;
+//   BLOCK:N  the same, and have DOS copy the environment into a hole of
+//            its own below, so that the program's block is N paragraphs;
 //   FILL:N   fill the file tables with NUL, leaving N handles free;
 //   PAD:N    pad TAIL with blanks before its last argument to N bytes and,
 //            past 126, pass it as MS-DOS 7 does: length byte 127, the cut
@@ -24,10 +27,15 @@
 //            and fail what that DOS lacks as it would, with error 1
 //            (invalid function): 68h before 3.30, 440Eh and 440Fh before
 //            3.20;
+//   TIME:H,M,S,C  make INT 21h 2Ch answer CH=H, CL=M, DH=S, DL=C (decimal),
+//            as a clock driver gone wrong may;
+//   ZERO:N   make every write to handle N (40h) return at once with no
+//            byte taken and no error, as a device that takes nothing;
 //   NOCOMMIT fail every 68h (commit) with error 5, as a DOS whose commit
 //            meets an error it reports with no critical error (a network
 //            drive's server that refuses the write);
 //   SUBST    make D: stand for A:\SUB, as SUBST D: A:\SUB does;
+//   SUBST:N  the same for drive N's \SUB (2 for B:\SUB);
 //   FAIL:N   fail the program's N-th call that can fail (3Dh to 45h, 48h
 //            to 4Ah, 68h): carry set, error 4 for an open (too many open
 //            files, DOS's file table full), else 5 (access denied);
@@ -52,6 +60,8 @@ extern "C" const char psp_tail_length;
 extern "C" const char psp_tail[127];
 
 enum { MAX_LINE = 400 };
+// Paragraphs for the environment's copy and its control block, with room.
+enum { ENVIRONMENT_HOLE = 64 };
 
 namespace
 {
@@ -84,6 +94,20 @@ number_after_colon(const char *text)
         for (++text; *text >= '0' && *text <= '9'; ++text)
             value = value * 10 + (*text - '0');
     return value;
+}
+
+// Up to `count` decimal numbers after text's first ':', split at ','.
+void
+numbers_after_colon(const char *text, int *numbers, int count)
+{
+    while (*text != '\0' && *text != ':')
+        ++text;
+    for (int k = 0; k < count && (*text == ':' || *text == ','); ++k) {
+        int value = 0;
+        for (++text; *text >= '0' && *text <= '9'; ++text)
+            value = value * 10 + (*text - '0');
+        numbers[k] = value;
+    }
 }
 
 bool
@@ -120,15 +144,18 @@ keep_free(int paragraphs)
 
 // The INT 21h hook, in place while the program runs: it counts the
 // program's calls from the EXEC that starts it to its 4Ch, types a key at
-// the call chosen, fakes the DOS version and fails or faults the call
-// chosen. It runs on the program's stack with the program's DS, so all it
-// keeps is in this segment, reached through CS.
+// the call chosen, fakes the DOS version and the clock, takes no byte of a
+// write to the handle chosen, and fails or faults the call chosen. It runs on
+// the program's stack with the program's DS, so all it keeps is in this
+// segment, reached through CS.
 extern "C" char dos_hook[];
 extern "C" unsigned short dos_vector[2];
 extern "C" unsigned char hook_counting, key_at;
 extern "C" unsigned char commit_missing, commit_refused, drive_map_missing;
 extern "C" unsigned short key_code, fake_version, fail_at, critical_at;
 extern "C" unsigned short calls_seen, disk_calls_seen;
+extern "C" unsigned short fake_clock[2], zero_handle;
+extern "C" unsigned char clock_faked;
 asm(R"(
     .text
     .code16
@@ -144,13 +171,26 @@ dos_hook:
     movb $0, %cs:hook_counting
     jmp pass
 2:  cmpb $0x30, %ah
-    jne 3f
+    jne 20f
     cmpw $0, %cs:fake_version
-    je 3f
+    je 20f
     movw %cs:fake_version, %ax
     xorw %bx, %bx
     xorw %cx, %cx
     iret
+20: cmpb $0x2c, %ah
+    jne 21f
+    cmpb $0, %cs:clock_faked
+    je 21f
+    movw %cs:fake_clock, %cx
+    movw %cs:fake_clock + 2, %dx
+    iret
+21: cmpb $0x40, %ah
+    jne 3f
+    cmpw %bx, %cs:zero_handle
+    jne 3f
+    xorw %ax, %ax
+    jmp 15f
     # What the DOS of the faked version lacks fails as there: 68h before
     # 3.30, 440Eh and 440Fh before 3.20, with error 1 (invalid function).
 3:  cmpb $0x68, %ah
@@ -275,8 +315,13 @@ pass:
     .globl dos_vector, hook_counting, key_at, key_code, fake_version
     .globl fail_at, critical_at, calls_seen, disk_calls_seen
     .globl commit_missing, commit_refused, drive_map_missing
+    .globl fake_clock, clock_faked, zero_handle
 dos_vector:
     .word 0, 0
+fake_clock:
+    .word 0, 0
+zero_handle:
+    .word 0xffff
 key_code:
     .word 0
 fake_version:
@@ -298,6 +343,8 @@ commit_missing:
 commit_refused:
     .byte 0
 drive_map_missing:
+    .byte 0
+clock_faked:
     .byte 0
     .text
 )");
@@ -366,14 +413,15 @@ peek_word(unsigned short segment, unsigned short offset)
         peek(segment, static_cast<unsigned short>(offset + 1)) << 8);
 }
 
-// SUBST D: A:\SUB, done as SUBST does it: in DOS's current directory
-// structure (CDS), whose far address is at 16h of DOS's list of lists
-// (INT 21h 52h, ES:BX), D:'s entry becomes a copy of A:'s with A:\SUB for
-// its path, the SUBST flag, and the length of A:\SUB as the offset of its
-// root. Entries are 58h bytes from DOS 4 on: the path (67 bytes), the
-// flags at 43h, the start cluster at 49h, the root's offset at 4Fh.
+// SUBST D: A:\SUB (or B:\SUB for drive 2), done as SUBST does it: in DOS's
+// current directory structure (CDS), whose far address is at 16h of DOS's
+// list of lists (INT 21h 52h, ES:BX), D:'s entry becomes a copy of the
+// drive's with its \SUB for its path, the SUBST flag, and the length of
+// that path as the offset of its root. Entries are 58h bytes from DOS 4 on: the
+// path (67 bytes), the flags at 43h, the start cluster at 49h, the root's
+// offset at 4Fh.
 void
-substitute_drive()
+substitute_drive(int drive)
 {
     enum { ENTRY = 0x58, FLAGS = 0x43, CLUSTER = 0x49, ROOT = 0x4f };
     unsigned short lists_segment = 0, lists = 0;
@@ -383,10 +431,13 @@ substitute_drive()
     if (peek(lists_segment, lists + 0x21) < 4)
         finish(LAUNCH_NO_DRIVE_D);
     const auto d = static_cast<unsigned short>(table + 3 * ENTRY);
+    const auto behind =
+        static_cast<unsigned short>(table + (drive - 1) * ENTRY);
     for (unsigned short k = 0; k < ENTRY; ++k)
         poke(segment, static_cast<unsigned short>(d + k),
-             peek(segment, static_cast<unsigned short>(table + k)));
-    static const char root[] = "A:\\SUB";
+             peek(segment, static_cast<unsigned short>(behind + k)));
+    char root[] = "A:\\SUB";
+    root[0] = static_cast<char>('A' + drive - 1);
     for (unsigned short k = 0; k < sizeof root; ++k)
         poke(segment, static_cast<unsigned short>(d + k),
              static_cast<unsigned char>(root[k]));
@@ -498,10 +549,28 @@ main()
             with_cmdline = starts_with(action, "PAD:");
             if (starts_with(action, "COUNT:"))
                 tail_count = wanted;
-        } else if (starts_with(action, "CLOSE1")) {
-            (void)dos_close(1);
+        } else if (starts_with(action, "CLOSE:")) {
+            (void)dos_close(static_cast<unsigned short>(wanted));
         } else if (starts_with(action, "KEEP:")) {
             keep_free(wanted);
+        } else if (starts_with(action, "BLOCK:")) {
+            // DOS takes the environment's copy, first fit, from the lowest
+            // free block that holds it: the hole left after the launcher's.
+            if (!dos_resize_own_block(0x1000 + ENVIRONMENT_HOLE))
+                finish(LAUNCH_NO_MEMORY);
+            keep_free(wanted);
+            if (!dos_resize_own_block(0x1000))
+                finish(LAUNCH_NO_MEMORY);
+        } else if (starts_with(action, "TIME:")) {
+            int fields[4] = {};
+            numbers_after_colon(action, fields, 4);
+            fake_clock[0] =
+                static_cast<unsigned short>(fields[0] << 8 | fields[1]);
+            fake_clock[1] =
+                static_cast<unsigned short>(fields[2] << 8 | fields[3]);
+            clock_faked = 1, hooked = true;
+        } else if (starts_with(action, "ZERO:")) {
+            zero_handle = static_cast<unsigned short>(wanted), hooked = true;
         } else if (starts_with(action, "FILL:")) {
             fill_handles(wanted);
         } else if (starts_with(action, "BREAK")) {
@@ -520,7 +589,7 @@ main()
         } else if (starts_with(action, "NOCOMMIT")) {
             commit_refused = 1, hooked = true;
         } else if (starts_with(action, "SUBST")) {
-            substitute_drive();
+            substitute_drive(wanted == 0 ? 1 : wanted);
         } else if (starts_with(action, "FAIL:")) {
             fail_at = static_cast<unsigned short>(wanted), hooked = true;
         } else if (starts_with(action, "CRIT:")) {

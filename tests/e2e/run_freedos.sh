@@ -21,8 +21,8 @@ console=crlf
 file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
 case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
-# D: stands for A:\SUB on a machine with one floppy drive.
-subst) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
+# D: stands for A:\SUB, or B:\SUB, on a machine with one floppy drive.
+subst | subst_of_b) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
 read_error) shown='C:\PCBOARD.DAT' ;;
@@ -33,15 +33,22 @@ command_line=$(dos_arguments "$shown")
 program=$(dos_command 'A:\')
 output='A:\OUT.TXT'
 case $c_how in
-console | device_mode | short_memory_mode | no_serial) output=AUX ;;
+console | device_mode | short_memory_mode | no_serial | zero_console) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
+append_log) output='B:\LOG.TXT' ;;
 # DOS stops a write to the console at a Ctrl-S in cooked mode.
 ctrl_s | short_memory_ctrl_s) output="" ;;
 esac
+# The log a report is appended to fills its last cluster but for the room
+# given, on a disk with no cluster free: a 1.44 MB floppy's clusters are
+# one sector.
+cluster=512 room=12
+redirection='>'
+[ "$c_how" = append_log ] && redirection='>>'
 # A machine with one floppy drive: B: is A:'s drive, and the file is on
 # A:'s disk.
 one_floppy=no
-case $c_how in one_floppy | old_dos_one_floppy | subst) one_floppy=yes ;; esac
+case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b) one_floppy=yes ;; esac
 # The serial port is captured into a file, or the machine has none.
 serial="file:$work/serial.out"
 [ "$c_how" = no_serial ] && serial=none
@@ -51,11 +58,15 @@ serial="file:$work/serial.out"
 run() {
 	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
-	[ "$c_how" = subst ] && mmd -i "$work/B.IMG" ::SUB
+	case $c_how in subst | subst_of_b) mmd -i "$work/B.IMG" ::SUB ;; esac
 	[ "$c_how" = directory ] && mmd -i "$work/B.IMG" ::PCBOARD.DAT
 	[ -e "$file" ] && { mcopy -o -i "$work/B.IMG" "$file" "$on_b" || exit 2; }
 	[ "$c_how" = read_only ] && mattrib -i "$work/B.IMG" +r "$on_b"
-	if [ "$c_how" = full_out ]; then
+	if [ "$c_how" = append_log ]; then
+		head -c $((cluster - room)) "$E2E_SAMPLE" >"$work/LOG.TXT"
+		mcopy -i "$work/B.IMG" "$work/LOG.TXT" ::LOG.TXT || exit 2
+	fi
+	if [ "$c_how" = full_out ] || [ "$c_how" = append_log ]; then
 		free=$(mdir -i "$work/B.IMG" :: | sed -n 's/^ *\([0-9 ]*\) bytes free.*/\1/p' | tr -d ' ')
 		head -c "$free" /dev/zero >"$work/FILL.BIN"
 		mcopy -i "$work/B.IMG" "$work/FILL.BIN" ::FILL.BIN || exit 2
@@ -70,7 +81,7 @@ run() {
 	set -- -drive "$drive_b"
 	if [ $one_floppy = yes ]; then
 		set --
-		[ "$c_how" = subst ] && mmd -i "$work/A.IMG" ::SUB
+		case $c_how in subst | subst_of_b) mmd -i "$work/A.IMG" ::SUB ;; esac
 		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
 	fi
 	if [ "$c_how" = read_error ]; then
@@ -97,7 +108,7 @@ run() {
 		[ $one_floppy = yes ] || printf 'B:\r\n'
 		case $c_how in ctrl_c | short_memory_ctrl_c) printf 'BREAK ON\r\n' ;; esac
 		if [ -n "$output" ]; then
-			printf '%s%s > %s\r\n' "$program" "$command_line" "$output"
+			printf '%s%s %s %s\r\n' "$program" "$command_line" "$redirection" "$output"
 		else
 			printf '%s%s\r\n' "$program" "$command_line"
 		fi
@@ -107,6 +118,12 @@ run() {
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
 	console | device_mode | short_memory_mode) cp "$work/serial.out" "$work/out" ;;
+	# The log keeps its own bytes, and what was appended is the output.
+	append_log)
+		mcopy -n -i "$work/B.IMG" ::LOG.TXT "$work/log" || exit 1
+		head -c $((cluster - room)) "$work/log" | cmp -s - "$work/LOG.TXT" ||
+			{ echo "FAIL: the log lost its own bytes"; exit 1; }
+		tail -c +$((cluster - room + 1)) "$work/log" >"$work/out" ;;
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
@@ -121,4 +138,10 @@ run() {
 }
 
 run_case_files
+# The output column of an appended log is what the tool writes; the log
+# keeps the bytes its room takes, CR LF already in them.
+if [ "$c_how" = append_log ]; then
+	expected_output "$shown" | to_crlf | head -c $room >"$work/room"
+	c_output=$(printf_literal "$(cat "$work/room")") console=lf
+fi
 check_case freedos

@@ -392,3 +392,28 @@ TEST(calendar, agrees_with_gmtime_and_timegm_on_every_dos_date)
     }
     EXPECT_EQ(0, failures);
 }
+
+// INT 21h 2Ch's fields, each at its last value and one past it: a clock
+// driver's reading outside a day is refused, as 2Ch has no error flag.
+TEST(is_time_of_day, takes_each_field_up_to_its_last_value)
+{
+    struct {
+        unsigned hour, minute, second, hundredths;
+        bool expected;
+    } const cases[] = {
+        {0, 0, 0, 0, true},          // midnight
+        {23, 59, 59, 99, true},      // each field at its last value
+        {24, 0, 0, 0, false},        // the hour one past
+        {25, 20, 0, 0, false},       // a driver's hour 25
+        {14, 60, 0, 0, false},       // the minute one past
+        {14, 20, 60, 0, false},      // the second one past
+        {14, 20, 255, 0, false},     // a second that would carry
+        {14, 20, 0, 100, false},     // the hundredths one past
+        {255, 255, 255, 255, false}, // every field FFh
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.expected,
+                  is_time_of_day(c.hour, c.minute, c.second, c.hundredths))
+            << c.hour << ":" << c.minute << ":" << c.second << "."
+            << c.hundredths;
+}

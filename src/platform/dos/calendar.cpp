@@ -52,3 +52,10 @@ calendar_of(long long seconds, struct tm *result)
         static_cast<int>(days - 719468 - days_from_civil(year, 1, 1));
     result->tm_isdst = 0;
 }
+
+bool
+is_time_of_day(unsigned hour, unsigned minute, unsigned second,
+               unsigned hundredths)
+{
+    return hour <= 23 && minute <= 59 && second <= 59 && hundredths <= 99;
+}

@@ -21,9 +21,14 @@ time(time_t *result)
         dos_time(&hour_minute, &second_hundredth);
         dos_date(&year_after, &month_day_after);
     } while (year != year_after || month_day != month_day_after);
-    const time_t now = seconds_since_1970(
-        year, month_day >> 8, month_day & 0xff, hour_minute >> 8,
-        hour_minute & 0xff, second_hundredth >> 8);
+    // A reading no clock shows would be folded into some other time of day:
+    // it is a clock that cannot be read, as time's -1 says.
+    time_t now = -1;
+    if (is_time_of_day(hour_minute >> 8, hour_minute & 0xff,
+                       second_hundredth >> 8, second_hundredth & 0xff))
+        now = seconds_since_1970(year, month_day >> 8, month_day & 0xff,
+                                 hour_minute >> 8, hour_minute & 0xff,
+                                 second_hundredth >> 8);
     if (result != nullptr)
         *result = now;
     return now;

@@ -361,26 +361,6 @@ dos_list_of_lists(unsigned short *segment, unsigned short *offset)
     dos_detail::call_for_far_address(0x5200, segment, offset);
 }
 
-// 60h (DOS 3.0 and later): path's full name as DOS resolves it, with the
-// drive behind a SUBST or JOIN letter, into name, TRUE_NAME_SIZE bytes.
-enum { TRUE_NAME_SIZE = 128 };
-[[gnu::always_inline]] inline bool
-dos_true_name(const char *path, char *name)
-{
-    // 60h takes the path in DS:SI and the buffer in ES:DI; ES holds the
-    // program's one segment, as DS does.
-    unsigned short ax = 0x6000;
-    const char *source = path;
-    char *target = name;
-    bool carry = false;
-    dos_detail::forget_critical_error();
-    asm volatile("int $0x21"
-                 : "+a"(ax), "+S"(source), "+D"(target), "=@ccc"(carry)
-                 :
-                 : "memory", "bx", "cx", "dx");
-    return !carry && !dos_detail::critical_error_came();
-}
-
 // 67h: lets the program have count handles, in a job file table of its own
 // past 20.
 [[gnu::always_inline]] inline bool

@@ -260,20 +260,47 @@ drive_of(const char *path)
     return static_cast<unsigned short>(dos_current_drive() + 1);
 }
 
-// The drive behind a SUBST or JOIN letter: the one the true name (60h, DOS
-// 3.0 and later) of path begins with; 0 for a network name, and drive
-// itself where there is no true name. Asked only of a letter past B:, as
-// 60h makes FreeDOS ask for the disk of a drive that another letter holds.
-static unsigned short
-drive_behind(const char *path, unsigned short drive)
+// A byte of DOS's own memory, read in place.
+static unsigned char
+far_byte(unsigned short segment, unsigned short offset)
 {
-    static char true_name[TRUE_NAME_SIZE];
-    true_name[0] = '\0';
-    // DOS 2 answers 60h with no carry and no name.
-    if (!dos_true_name(path, true_name) || true_name[0] == '\0')
-        return drive;
-    const char letter = static_cast<char>(true_name[0] | 0x20);
-    if (letter >= 'a' && letter <= 'z' && true_name[1] == ':')
+    unsigned char value = 0;
+    asm volatile("pushw %%fs\n\tmovw %1, %%fs\n\tmovb %%fs:(%%bx), %0\n\t"
+                 "popw %%fs"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset)
+                 : "memory");
+    return value;
+}
+
+static unsigned short
+far_word(unsigned short segment, unsigned short offset)
+{
+    return static_cast<unsigned short>(
+        far_byte(segment, offset) |
+        far_byte(segment, static_cast<unsigned short>(offset + 1)) << 8);
+}
+
+// The drive a SUBST letter stands for: the letter its path begins with in
+// DOS's current directory structure (CDS), whose far address is at 16h of
+// DOS's list of lists (52h, DOS 3.1 and later), in entries of 51h bytes
+// before DOS 4 and 58h from it; 0 for a path of no drive letter (a network
+// drive). Read in memory, as the true name (60h) would make FreeDOS ask for
+// the disk of a drive that another letter holds.
+static unsigned short
+drive_behind(unsigned short drive)
+{
+    unsigned short lists_segment = 0;
+    unsigned short lists = 0;
+    dos_list_of_lists(&lists_segment, &lists);
+    const unsigned short entry = (dos_version() & 0xff) >= 4 ? 0x58 : 0x51;
+    const char letter =
+        static_cast<char>(far_byte(far_word(lists_segment, lists + 0x18),
+                                   static_cast<unsigned short>(
+                                       far_word(lists_segment, lists + 0x16) +
+                                       (drive - 1) * entry)) |
+                          0x20);
+    if (letter >= 'a' && letter <= 'z')
         return static_cast<unsigned short>(letter - 'a' + 1);
     return 0;
 }
@@ -296,9 +323,7 @@ needs_a_disk_swap(const char *path)
         return drive <= 2 && floppy_drives() == 1;
     if (owner == 0 || owner == drive)
         return false;
-    if (drive <= 2)
-        return true;
-    const unsigned short behind = drive_behind(path, drive);
+    const unsigned short behind = drive_behind(drive);
     if (behind == drive)
         return true;
     drive = behind;
