@@ -3,12 +3,13 @@
 # file falls under a stanza (the last whose Files pattern matches it, as the
 # format says), no stanza names a pattern that matches no file, and every
 # licence and copyright holder that licensecheck finds in a file is the one
-# its stanza gives. The stanzas' own copy of the licence texts is
-# debian/copyright itself, which licensecheck would read as a claim. Then no
+# its stanza gives; the file of the stanzas is not read so, as licensecheck
+# takes the licence texts it holds for claims of its own. Then no
 # file may be a program, a disk image or an archive: a binary travels with
 # its source or not at all, and this package has none.
 # Usage: check_copyright.sh TREE
 tree=$1
+stanzas_file=debian/"copyright"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 1' HUP INT TERM
@@ -16,7 +17,7 @@ failed=0
 # Patterns are matched, never expanded against the current directory.
 set -f
 bad() { echo "FAIL: $*"; failed=1; }
-[ -f "$tree/debian/copyright" ] || { echo "FAIL: $tree has no debian/copyright"; exit 1; }
+[ -f "$tree/$stanzas_file" ] || { echo "FAIL: $tree has no $stanzas_file"; exit 1; }
 (cd "$tree" && find . -type f ! -path './.pc/*' | sed 's|^\./||' | LC_ALL=C sort) >"$work/files"
 
 # The stanzas, one a line: PATTERNS<TAB>LICENCE<TAB>HOLDERS, each field's
@@ -33,8 +34,8 @@ awk '
 		else if (field == "holders") holders = holders "|" $0
 		next
 	}
-	END { flush() }' "$tree/debian/copyright" | sed 's/\t */\t/g; s/| */|/g' >"$work/stanzas"
-[ -s "$work/stanzas" ] || bad "debian/copyright has no Files stanza"
+	END { flush() }' "$tree/$stanzas_file" | sed 's/\t */\t/g; s/| */|/g' >"$work/stanzas"
+[ -s "$work/stanzas" ] || bad "$stanzas_file has no Files stanza"
 
 # stanza_of FILE: the last stanza whose pattern matches FILE. In a shell
 # pattern, as in the format's, * matches / as well.
@@ -55,7 +56,7 @@ while IFS='	' read -r patterns licence holders; do
 			# shellcheck disable=SC2254
 			case $file in $pattern) matched=yes && break ;; esac
 		done <"$work/files"
-		[ $matched = yes ] || bad "debian/copyright names $pattern, which matches no file"
+		[ $matched = yes ] || bad "$stanzas_file names $pattern, which matches no file"
 	done
 done <"$work/stanzas"
 
@@ -69,21 +70,21 @@ done <"$work/files"
 checked=0
 while IFS='	' read -r file licence holders; do
 	checked=$((checked + 1))
-	[ "$file" != debian/copyright ] || continue
+	[ "$file" != $stanzas_file ] || continue
 	stanza=$(stanza_of "$file")
-	[ -n "$stanza" ] || { bad "$file is under no stanza of debian/copyright"; continue; }
+	[ -n "$stanza" ] || { bad "$file is under no stanza of $stanzas_file"; continue; }
 	want_licence=${stanza%%	*} want_holders=${stanza#*	}
 	[ "$licence" = UNKNOWN ] || [ "$licence" = "$want_licence" ] ||
-		bad "$file says $licence, debian/copyright $want_licence"
+		bad "$file says $licence, $stanzas_file $want_licence"
 	[ "$holders" = "*No copyright*" ] && continue
-	# Each holder found must hold one of the stanza's Copyright lines.
+	# Each holder found must be one that the stanza names.
 	printf '%s\n' "$holders" | sed 's| / |\n|g' | while read -r holder; do
 		ok=no
 		printf '%s\n' "$want_holders" | tr '|' '\n' >"$work/want"
 		while read -r want; do
 			case $holder in *"$want"*) ok=yes ;; esac
 		done <"$work/want"
-		[ $ok = yes ] || echo "FAIL: $file names $holder, debian/copyright $want_holders"
+		[ $ok = yes ] || echo "FAIL: $file names $holder, $stanzas_file $want_holders"
 	done >>"$work/holders"
 done <"$work/found"
 [ ! -s "$work/holders" ] || { cat "$work/holders"; failed=1; }
@@ -99,5 +100,5 @@ while read -r file; do
 	case $(file -b "$tree/$file") in *"boot sector"* | *"filesystem"*) bad "$file is a disk image" ;; esac
 done <"$work/files"
 
-[ $failed -eq 0 ] && echo "package: debian/copyright holds for the $(grep -c . "$work/files") files of the source package, as licensecheck reads them, and none of them is a program, an image or an archive"
+[ $failed -eq 0 ] && echo "package: $stanzas_file holds for the $(grep -c . "$work/files") files of the source package, as licensecheck reads them, and none of them is a program, an image or an archive"
 exit $failed
