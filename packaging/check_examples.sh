@@ -3,8 +3,9 @@
 # that each does what its page says:
 # - EVENT.BAT in DOSBox: the real TOLVADAR.COM, called first, sets the next
 #   event to the minute the event began; then stand-ins that end with each
-#   status from 0 to 8, and no TOLVADAR.COM at all after a run that passed,
-#   each with the message the batch must print for it;
+#   status from 0 to 8, no TOLVADAR.COM at all after a run that passed, and
+#   too little memory for DOS to load it after one, each with the message
+#   the batch must print for it;
 # - the manual's DOS example is EVENT.BAT's own lines;
 # - the manual's crontab lines, run as cron runs them, as a user who is not
 #   root, with the tool where the .deb puts it and where the tarball's
@@ -28,12 +29,16 @@ libfaketime=$(fake_clock_library) || exit 1
 c=$work/c
 mkdir -p "$c/PCB"
 sed -e 's/^\(ECHO .*\)\r$/\1>>C:\\OUT.TXT\r/' \
-	-e 's/^\(C:\\PCB\\TOLVADAR\.COM .*\)\r$/\1 >>C:\\OUT.TXT\r/' "$event" >"$c/EVENT.BAT"
+	-e 's/^\(C:\\PCB\\TOLVADAR\.COM C:.*\)\r$/\1 >>C:\\OUT.TXT\r/' "$event" >"$c/EVENT.BAT"
 cp "$sample" "$c/PCB/PCBOARD.DAT"
-# A stand-in that ends with status N: mov ax,4C0Nh; int 21h.
+# A stand-in that ends with status N, and with 1, as the tool does, when
+# its command tail holds only blanks: mov si,81h; l: lodsb; cmp al,20h;
+# je l; cmp al,0Dh; mov al,N; jne go; mov al,1; go: mov ah,4Ch; int 21h.
 for n in 0 1 2 3 4 5 6 7 8; do
-	printf "\\270\\$(printf %03o $n)\\114\\315\\041" >"$c/S$n.COM"
+	printf "\\276\\201\\000\\254\\074\\040\\164\\373\\074\\015\\260\\$(printf %03o $n)\\165\\002\\260\\001\\264\\114\\315\\041" >"$c/S$n.COM"
 done
+# One that ends with 0 whatever it is given, to leave ERRORLEVEL at 0.
+printf '\270\000\114\315\041' >"$c/ZERO.COM"
 {
 	printf '@ECHO OFF\r\n'
 	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [real]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n'
@@ -43,6 +48,12 @@ done
 	for n in 1 2 3 4 5 6 7 8; do
 		printf 'COPY C:\\S%s.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [%s]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n' $n $n
 	done
+	# Too little memory for DOS to load the tool at all, with ERRORLEVEL 0
+	# before: LOADFIX takes 623 of DOSBox's 632 KB free, leaving less than
+	# the PSP and the tool's image, where 620 leaves enough to load it and
+	# see it refuse with status 8.
+	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [refused]>>C:\\OUT.TXT\r\n'
+	printf 'C:\\ZERO.COM\r\nLOADFIX -623\r\nCALL C:\\EVENT.BAT\r\nLOADFIX -F\r\n'
 } >"$c/RUN.BAT"
 cp "$com" "$c/REAL.COM"
 printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
@@ -60,6 +71,7 @@ kept='TOLVADAR could not move the event; PCBOARD.DAT is as it was.'
 	printf '[1]\n%s\n[2]\n%s\n[3]\n%s\n[4]\n%s\n' "$kept" "$kept" "$kept" "$kept"
 	printf '[5]\nA write failed: PCBOARD.DAT holds the old event time or the new one.\n'
 	printf '[6]\n%s\n[7]\n%s\n[8]\n%s\n' "$kept" "$kept" "$kept"
+	printf '[refused]\nDOS could not load C:\\PCB\\TOLVADAR.COM; the event was not moved.\n'
 } >"$work/want"
 if [ -f "$c/OUT.TXT" ]; then
 	tr -d '\r' <"$c/OUT.TXT" >"$work/got"
@@ -71,7 +83,7 @@ else
 fi
 cmp -s "$sample" "$c/PCB/PCBOARD.DAT" || bad "EVENT.BAT did not set the event to the minute it began"
 # The event's own work comes after the move.
-tool_line=$(grep -n '^C:\\PCB\\TOLVADAR\.COM ' "$event" | cut -d: -f1)
+tool_line=$(grep -n '^C:\\PCB\\TOLVADAR\.COM C:' "$event" | cut -d: -f1)
 work_line=$(grep -n "^REM Put the event's own commands here" "$event" | cut -d: -f1)
 [ -n "$tool_line" ] && [ -n "$work_line" ] && [ "$tool_line" -lt "$work_line" ] ||
 	bad "EVENT.BAT does not move the event before the event's own work"
@@ -144,5 +156,5 @@ grep -q 'tolvadar: not found' "$work/mail" && cmp -s "$sample" "$work/pcb/PCBOAR
 mandoc -Tascii "$manual" | sed 's/.\x08//g' | grep -qF "(\`-1' or \`0')" ||
 	bad "the manual does not render line 112's values as (\`-1' or \`0')"
 
-[ $failed -eq 0 ] && echo "package: the examples do what their pages say: EVENT.BAT for every status and a missing tool, the manual's batch lines, its crontab with the tool in /usr/bin and in /usr/local/bin, its quotes"
+[ $failed -eq 0 ] && echo "package: the examples do what their pages say: EVENT.BAT for every status, a missing tool and one DOS cannot load, the manual's batch lines, its crontab with the tool in /usr/bin and in /usr/local/bin, its quotes"
 exit $failed
