@@ -3,12 +3,14 @@
 # that each does what its page says:
 # - EVENT.BAT in DOSBox: the real TOLVADAR.COM, called first, sets the next
 #   event to the minute the event began; then stand-ins that end with each
-#   status from 0 to 8, and no TOLVADAR.COM at all after a run that passed,
-#   each with the message the batch must print for it;
+#   status from 0 to 8, no TOLVADAR.COM at all after a run that passed, and
+#   too little memory for DOS to load it after one, each with the message
+#   the batch must print for it;
 # - the manual's DOS example is EVENT.BAT's own lines;
-# - the manual's crontab line, run by sh as a user who is not root, moves
-#   the event, logs the report and prints nothing; on a failure it prints a
-#   line, which cron mails;
+# - the manual's crontab lines, run as cron runs them, as a user who is not
+#   root, with the tool where the .deb puts it and where the tarball's
+#   INSTALL does: each moves the event, logs the report and prints nothing;
+#   on a failure it prints a line, which cron mails;
 # - the manual renders its parenthesised quotes as written.
 # Usage: check_examples.sh TOLVADAR.COM EVENT.BAT MANUAL LINUX_TOOL SAMPLE VERSION
 # LINUX_TOOL is a dynamically linked build, whose clock libfaketime pins.
@@ -27,12 +29,16 @@ libfaketime=$(fake_clock_library) || exit 1
 c=$work/c
 mkdir -p "$c/PCB"
 sed -e 's/^\(ECHO .*\)\r$/\1>>C:\\OUT.TXT\r/' \
-	-e 's/^\(C:\\PCB\\TOLVADAR\.COM .*\)\r$/\1 >>C:\\OUT.TXT\r/' "$event" >"$c/EVENT.BAT"
+	-e 's/^\(C:\\PCB\\TOLVADAR\.COM C:.*\)\r$/\1 >>C:\\OUT.TXT\r/' "$event" >"$c/EVENT.BAT"
 cp "$sample" "$c/PCB/PCBOARD.DAT"
-# A stand-in that ends with status N: mov ax,4C0Nh; int 21h.
+# A stand-in that ends with status N, and with 1, as the tool does, when
+# its command tail holds only blanks: mov si,81h; l: lodsb; cmp al,20h;
+# je l; cmp al,0Dh; mov al,N; jne go; mov al,1; go: mov ah,4Ch; int 21h.
 for n in 0 1 2 3 4 5 6 7 8; do
-	printf "\\270\\$(printf %03o $n)\\114\\315\\041" >"$c/S$n.COM"
+	printf "\\276\\201\\000\\254\\074\\040\\164\\373\\074\\015\\260\\$(printf %03o $n)\\165\\002\\260\\001\\264\\114\\315\\041" >"$c/S$n.COM"
 done
+# One that ends with 0 whatever it is given, to leave ERRORLEVEL at 0.
+printf '\270\000\114\315\041' >"$c/ZERO.COM"
 {
 	printf '@ECHO OFF\r\n'
 	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [real]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n'
@@ -42,6 +48,12 @@ done
 	for n in 1 2 3 4 5 6 7 8; do
 		printf 'COPY C:\\S%s.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [%s]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n' $n $n
 	done
+	# Too little memory for DOS to load the tool at all, with ERRORLEVEL 0
+	# before: LOADFIX takes 623 of DOSBox's 632 KB free, leaving less than
+	# the PSP and the tool's image, where 620 leaves enough to load it and
+	# see it refuse with status 8.
+	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [refused]>>C:\\OUT.TXT\r\n'
+	printf 'C:\\ZERO.COM\r\nLOADFIX -623\r\nCALL C:\\EVENT.BAT\r\nLOADFIX -F\r\n'
 } >"$c/RUN.BAT"
 cp "$com" "$c/REAL.COM"
 printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
@@ -59,6 +71,7 @@ kept='TOLVADAR could not move the event; PCBOARD.DAT is as it was.'
 	printf '[1]\n%s\n[2]\n%s\n[3]\n%s\n[4]\n%s\n' "$kept" "$kept" "$kept" "$kept"
 	printf '[5]\nA write failed: PCBOARD.DAT holds the old event time or the new one.\n'
 	printf '[6]\n%s\n[7]\n%s\n[8]\n%s\n' "$kept" "$kept" "$kept"
+	printf '[refused]\nDOS could not load C:\\PCB\\TOLVADAR.COM; the event was not moved.\n'
 } >"$work/want"
 if [ -f "$c/OUT.TXT" ]; then
 	tr -d '\r' <"$c/OUT.TXT" >"$work/got"
@@ -70,7 +83,7 @@ else
 fi
 cmp -s "$sample" "$c/PCB/PCBOARD.DAT" || bad "EVENT.BAT did not set the event to the minute it began"
 # The event's own work comes after the move.
-tool_line=$(grep -n '^C:\\PCB\\TOLVADAR\.COM ' "$event" | cut -d: -f1)
+tool_line=$(grep -n '^C:\\PCB\\TOLVADAR\.COM C:' "$event" | cut -d: -f1)
 work_line=$(grep -n "^REM Put the event's own commands here" "$event" | cut -d: -f1)
 [ -n "$tool_line" ] && [ -n "$work_line" ] && [ "$tool_line" -lt "$work_line" ] ||
 	bad "EVENT.BAT does not move the event before the event's own work"
@@ -81,43 +94,67 @@ tr -d '\r' <"$event" | grep -v -e '^REM' -e '^@ECHO OFF' >"$work/event.bat"
 cmp -s "$work/event.bat" "$work/manual.bat" ||
 	{ bad "the manual's batch example is not EVENT.BAT's"; diff "$work/event.bat" "$work/manual.bat"; }
 
-# The crontab line, run as cron runs it: by sh, with HOME, LOGNAME and a
-# short PATH, here by a user who is not root.
+# The crontab's lines, run as cron runs them: by /bin/sh, with no terminal
+# (setsid, standard input from /dev/null), with only HOME, LOGNAME, SHELL
+# and PATH set, PATH as the crontab's PATH line sets it (cron's own is
+# /usr/bin:/bin), here by a user who is not root. The tool is put where
+# each install puts it, the .deb in /usr/bin and the static tarball's
+# INSTALL in /usr/local/bin, in a scratch root that stands in for /: the
+# crontab's directories are looked up there and nowhere else.
+path_line=$(grep '^PATH=' "$manual")
 line=$(grep '^0 1 \* \* \* ' "$manual")
-[ -n "$line" ] || bad "the manual has no crontab line"
+[ -n "$path_line" ] && [ -n "$line" ] || bad "the manual has no crontab PATH line and entry"
 command=$(printf '%s' "${line#0 1 \* \* \* }" | sed "s|/srv/pcb/PCBOARD.DAT|$work/pcb/PCBOARD.DAT|")
-mkdir -p "$work/pcb" "$work/home" "$work/bin"
-cp "$sample" "$work/pcb/PCBOARD.DAT"
-# The tool alone runs with the clock pinned, as libfaketime must not be in
-# the shell that starts it.
+log=$(printf '%s' "$line" | sed -n 's|.*>>~/\([^ ]*\).*|\1|p')
+[ -n "$log" ] || bad "the crontab entry keeps no log in the home directory"
+root=$work/root
+mkdir -p "$work/pcb" "$work/home" "$root/usr/bin" "$root/usr/local/bin"
 cp "$tool" "$work/tolvadar"
-printf '#!/bin/sh\nexec env LD_PRELOAD=%s FAKETIME="%s 14:20:00" %s "$@"\n' \
-	"$libfaketime" "$E2E_DATE" "$work/tolvadar" >"$work/bin/tolvadar"
-chmod 755 "$work/bin/tolvadar"
 as_user=""
 if [ "$(id -u)" -eq 0 ]; then
 	chmod 755 "$work"
 	chown -R 65534:65534 "$work/pcb" "$work/home"
 	as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 fi
-cron() { # runs the crontab line; what it prints in $work/mail, as cron mails it
-	$as_user env -i HOME="$work/home" LOGNAME=operator PATH="$work/bin:/usr/bin:/bin" TZ=UTC0 sh -c "$command" >"$work/mail" 2>&1
+# in_root PATH: PATH's directories in the scratch root.
+in_root() { printf '%s' "$1" | sed -e "s|^|$root|" -e "s|:|:$root|g"; }
+# cron INSTALLED PATH: the entry run with the tool installed at INSTALLED
+# (in the scratch root) and cron's PATH; what it prints in $work/mail, as
+# cron mails it. The tool alone runs with the clock pinned, as libfaketime
+# must not be in the shell that starts it.
+cron() {
+	rm -f "$root/usr/bin/tolvadar" "$root/usr/local/bin/tolvadar" "$work/home/$log"
+	printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME="%s 14:20:00" %s "$@"\n' \
+		"$libfaketime" "$E2E_DATE" "$work/tolvadar" >"$root$1"
+	chmod 755 "$root$1"
+	$as_user env -i HOME="$work/home" LOGNAME=operator SHELL=/bin/sh PATH="$(in_root "$2")" TZ=UTC0 \
+		/usr/bin/setsid /bin/sh -c "$command" </dev/null >"$work/mail" 2>&1
 }
-cron
-status=$?
 printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 14:20\nNext Scheduled Event: 16:20\n' "$version" >"$work/want"
 sed '113s/03:00/16:20/' "$sample" >"$work/moved"
-[ $status -eq 0 ] && [ ! -s "$work/mail" ] && cmp -s "$work/want" "$work/home/tolvadar.log" &&
-	cmp -s "$work/moved" "$work/pcb/PCBOARD.DAT" ||
-	{ bad "the crontab line, as a user who is not root, did not log the report and stay quiet (status $status)"; cat "$work/mail"; }
-rm "$work/pcb/PCBOARD.DAT"
-cron
-[ "$(cat "$work/mail")" = failed ] ||
-	{ bad "the crontab line does not tell of a failure"; cat "$work/mail"; }
+for installed in /usr/bin/tolvadar /usr/local/bin/tolvadar; do
+	cp "$sample" "$work/pcb/PCBOARD.DAT"
+	[ -z "$as_user" ] || chown 65534:65534 "$work/pcb/PCBOARD.DAT"
+	cron $installed "${path_line#PATH=}"
+	status=$?
+	[ $status -eq 0 ] && [ ! -s "$work/mail" ] && cmp -s "$work/want" "$work/home/$log" &&
+		cmp -s "$work/moved" "$work/pcb/PCBOARD.DAT" ||
+		{ bad "the crontab, with the tool in $installed, did not log the report and stay quiet (status $status)"; cat "$work/mail"; }
+	rm "$work/pcb/PCBOARD.DAT"
+	cron $installed "${path_line#PATH=}"
+	[ "$(cat "$work/mail")" = failed ] ||
+		{ bad "the crontab, with the tool in $installed, does not tell of a failure"; cat "$work/mail"; }
+done
+# Without its PATH line the entry would not find the tarball's tool: this
+# check tells the two installs apart.
+cp "$sample" "$work/pcb/PCBOARD.DAT"
+cron /usr/local/bin/tolvadar /usr/bin:/bin
+grep -q 'tolvadar: not found' "$work/mail" && cmp -s "$sample" "$work/pcb/PCBOARD.DAT" ||
+	{ bad "with cron's own PATH, the tarball's tool was found"; cat "$work/mail"; }
 
 # The manual as text: the quotes of line 112's values close where written.
 mandoc -Tascii "$manual" | sed 's/.\x08//g' | grep -qF "(\`-1' or \`0')" ||
 	bad "the manual does not render line 112's values as (\`-1' or \`0')"
 
-[ $failed -eq 0 ] && echo "package: the examples do what their pages say: EVENT.BAT for every status and a missing tool, the manual's batch and crontab lines, its quotes"
+[ $failed -eq 0 ] && echo "package: the examples do what their pages say: EVENT.BAT for every status, a missing tool and one DOS cannot load, the manual's batch lines, its crontab with the tool in /usr/bin and in /usr/local/bin, its quotes"
 exit $failed

@@ -4,7 +4,13 @@ REM The next event moves a day ahead first, at the minute this one began.
 REM Run after the event's own work, 1440 would set it to the minute that
 REM work ended, and the event would come later each day by as long as the
 REM work took.
+REM With no arguments TOLVADAR ends with status 1 or more. After that run,
+REM ERRORLEVEL is 0 only if DOS could not load it (DOS then prints its own
+REM message and leaves ERRORLEVEL as it was), and a later load that DOS
+REM refuses leaves it at 1 or more: such a run is never taken for a move.
 IF NOT EXIST C:\PCB\TOLVADAR.COM GOTO MISSING
+C:\PCB\TOLVADAR.COM >NUL
+IF NOT ERRORLEVEL 1 GOTO NOLOAD
 C:\PCB\TOLVADAR.COM C:\PCB\PCBOARD.DAT 1440
 IF ERRORLEVEL 6 GOTO KEPT
 IF ERRORLEVEL 5 GOTO WRITE
@@ -12,6 +18,9 @@ IF ERRORLEVEL 1 GOTO KEPT
 GOTO WORK
 :MISSING
 ECHO C:\PCB\TOLVADAR.COM is missing; the event was not moved.
+GOTO WORK
+:NOLOAD
+ECHO DOS could not load C:\PCB\TOLVADAR.COM; the event was not moved.
 GOTO WORK
 :WRITE
 ECHO A write failed: PCBOARD.DAT holds the old event time or the new one.
