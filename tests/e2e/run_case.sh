@@ -97,7 +97,7 @@ run() {
 		zone_fifo_empty) zone_file="$zone_folder/Universal" zone= ;;
 		# A rule with daylight saving but no dates of change, and no
 		# file of its name: glibc reads posixrules for the dates.
-		zone_fifo_rules | zone_fifo_alarm_ignored)
+		zone_fifo_rules | zone_fifo_alarm_held)
 			zone_file="$zone_folder/posixrules" zone=QQQ5RRR ;;
 		esac
 		mkfifo "$zone_file"
@@ -109,10 +109,12 @@ run() {
 				{ echo "SKIP: no mount namespace of its own, or no /etc/localtime, to bind a FIFO over"; exit 0; }
 			timeout -k 1 10 unshare -rm sh -c 'mount --bind "$1" /etc/localtime && shift && exec env -u TZ "$@"' \
 				sh "$zone_file" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
-		zone_fifo_alarm_ignored)
-			# The caller ignores SIGALRM, which the run inherits.
-			timeout -k 1 10 env TZDIR="$zone_folder" TZ="$zone" sh -c 'trap "" ALRM; exec "$@"' \
-				sh $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		zone_fifo_alarm_held)
+			# The caller ignores SIGALRM and blocks it, and the run
+			# inherits both; perl-base, which every Debian has, sets them.
+			timeout -k 1 10 env TZDIR="$zone_folder" TZ="$zone" perl -MPOSIX -e \
+				'$SIG{ALRM} = "IGNORE"; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGALRM)) && exec @ARGV' \
+				$run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 		*)
 			timeout -k 1 10 env TZDIR="$zone_folder" TZ="$zone" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 		esac ;;
