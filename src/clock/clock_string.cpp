@@ -2,11 +2,18 @@
 
 #include <cstdio>
 
+// Two digits each, written by hand: a call of snprintf would cost more
+// than the rest of the run's own work on the clock.
 void
 make_clock_string(char *buffer, int hours, int minutes)
 {
-    (void)snprintf(buffer, CLOCK_STRING_SIZE, "%02d:%02d:00.00", hours,
-                   minutes);
+    const char zero_time[CLOCK_STRING_SIZE] = "00:00:00.00";
+    for (int i = 0; i < CLOCK_STRING_SIZE; ++i)
+        buffer[i] = zero_time[i];
+    buffer[0] = static_cast<char>('0' + hours / 10);
+    buffer[1] = static_cast<char>('0' + hours % 10);
+    buffer[3] = static_cast<char>('0' + minutes / 10);
+    buffer[4] = static_cast<char>('0' + minutes % 10);
 }
 
 bool

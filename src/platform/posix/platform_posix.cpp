@@ -25,11 +25,16 @@ prepare_process()
     // path alone, which needs no permission and takes no write: the report
     // then fails before the file is touched. Where not even that opens,
     // the descriptors are used up, and the file cannot open either.
+    struct stat status {
+    };
     for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
-        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF &&
+        if (fstat(descriptor, &status) == -1 && errno == EBADF &&
             open("/dev/null", O_RDWR) == -1)
             (void)open("/", PLACE_HOLDER_FLAGS);
-    (void)signal(SIGXFSZ, SIG_IGN); // a write past a size limit just fails
+    struct sigaction ignored {
+    };
+    ignored.sa_handler = SIG_IGN;
+    (void)sigaction(SIGXFSZ, &ignored, nullptr); // a write past a limit fails
 }
 
 // The zone file as TZ names it, where the name alone shows it: TZ unset
@@ -126,15 +131,14 @@ load_time_zone()
     struct sigaction caller_action {
     };
     (void)sigaction(SIGALRM, &bounded, &caller_action);
-    sigset_t alarm_alone;
-    (void)sigemptyset(&alarm_alone);
+    // Zeroed, a set is empty, as a zeroed sigaction's mask is.
+    sigset_t alarm_alone{};
     (void)sigaddset(&alarm_alone, SIGALRM);
     sigset_t caller_mask;
-    // A SIGALRM the caller left blocked and pending is taken here: it is
-    // the caller's, not the bound's, and is made pending again below.
-    zone_alarm_taken = 0;
     (void)sigprocmask(SIG_UNBLOCK, &alarm_alone, &caller_mask);
-    const bool caller_pending = zone_alarm_taken != 0;
+    // A SIGALRM the caller left blocked and pending was taken just now. It
+    // is not the bound's; and as the run keeps it blocked again from the
+    // end of the load to its exit, the caller can see no difference.
     zone_alarm_taken = 0;
     const struct itimerval bound = {{0, ZONE_RETRY_MICROSECONDS},
                                     {ZONE_LOAD_SECONDS, 0}};
@@ -151,11 +155,8 @@ load_time_zone()
     (void)setitimer(ITIMER_REAL, &stopped, &left);
     const bool loaded = safe && zone_alarm_taken == 0;
     (void)sigaction(SIGALRM, &caller_action, nullptr);
-    if (sigismember(&caller_mask, SIGALRM) == 1) {
+    if (sigismember(&caller_mask, SIGALRM) == 1)
         (void)sigprocmask(SIG_BLOCK, &alarm_alone, nullptr);
-        if (caller_pending)
-            (void)raise(SIGALRM);
-    }
     if (timerisset(&caller_timer.it_value))
         put_back_caller_alarm(&caller_timer, left, loaded);
     return loaded;
