@@ -87,7 +87,7 @@ enum { MICROSECONDS_PER_SECOND = 1000000 };
 static volatile sig_atomic_t zone_alarm_taken = 0;
 
 static void
-take_zone_alarm(int)
+take_zone_alarm(int /*signal*/)
 {
     zone_alarm_taken = 1;
 }
@@ -134,11 +134,11 @@ load_time_zone()
     // Zeroed, a set is empty, as a zeroed sigaction's mask is.
     sigset_t alarm_alone{};
     (void)sigaddset(&alarm_alone, SIGALRM);
-    sigset_t caller_mask;
+    sigset_t caller_mask{};
     (void)sigprocmask(SIG_UNBLOCK, &alarm_alone, &caller_mask);
     // A SIGALRM the caller left blocked and pending was taken just now. It
-    // is not the bound's; and as the run keeps it blocked again from the
-    // end of the load to its exit, the caller can see no difference.
+    // is not the bound's; left pending, it would never have been taken, as
+    // the run keeps it blocked again from the end of the load to its exit.
     zone_alarm_taken = 0;
     const struct itimerval bound = {{0, ZONE_RETRY_MICROSECONDS},
                                     {ZONE_LOAD_SECONDS, 0}};
@@ -152,8 +152,10 @@ load_time_zone()
     };
     struct itimerval left {
     };
-    (void)setitimer(ITIMER_REAL, &stopped, &left);
-    const bool loaded = safe && zone_alarm_taken == 0;
+    // An alarm that cannot be stopped would end the run at any later
+    // point, the write among them; the run ends before the file instead.
+    const bool loaded = setitimer(ITIMER_REAL, &stopped, &left) == 0 && safe &&
+                        zone_alarm_taken == 0;
     (void)sigaction(SIGALRM, &caller_action, nullptr);
     if (sigismember(&caller_mask, SIGALRM) == 1)
         (void)sigprocmask(SIG_BLOCK, &alarm_alone, nullptr);
