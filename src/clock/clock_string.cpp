@@ -2,11 +2,24 @@
 
 #include <cstdio>
 
+// Writes value, 0 to 99, as two digits at text.
+static void
+put_two_digits(char *text, int value)
+{
+    text[0] = static_cast<char>('0' + value / 10);
+    text[1] = static_cast<char>('0' + value % 10);
+}
+
+// Written by hand: a call of snprintf would cost more than the rest of the
+// run's own work on the clock.
 void
 make_clock_string(char *buffer, int hours, int minutes)
 {
-    (void)snprintf(buffer, CLOCK_STRING_SIZE, "%02d:%02d:00.00", hours,
-                   minutes);
+    static const char zero_time[CLOCK_STRING_SIZE] = "00:00:00.00";
+    for (int i = 0; i < CLOCK_STRING_SIZE; ++i)
+        buffer[i] = zero_time[i];
+    put_two_digits(buffer, hours);
+    put_two_digits(buffer + 3, minutes);
 }
 
 bool

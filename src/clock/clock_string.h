@@ -9,7 +9,8 @@ enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
 // file holds it (EVENT_TIME_LENGTH of event_line.h).
 
 // Writes hours and minutes into buffer (CLOCK_STRING_SIZE bytes) as
-// HH:MM:00.00. Hours may be 24, the waiting time of a whole day.
+// HH:MM:00.00. Hours are 0 to 99 (24 is the waiting time of a whole day),
+// minutes 0 to 59; callers pass no others.
 void make_clock_string(char *buffer, int hours, int minutes);
 
 // Writes the local time of day at `when` into buffer (CLOCK_STRING_SIZE

@@ -29,9 +29,11 @@ bool is_regular_file(FILE *stream, file_identity *identity);
 bool is_same_file(const file_identity *a, const file_identity *b);
 
 // Loads the local time zone now, before the host file can take the last
-// free descriptor that reading the zone's file needs. Returns false, having
-// read nothing, when the zone names something that is not a file (a FIFO, a
-// device, a socket), which the C library would wait on or read forever.
+// free descriptor that reading the zone's file needs. Returns false when
+// the load did not end within a bound of a few seconds (a zone file that
+// never answers, such as a FIFO without a writer, whatever form of TZ led
+// to it), and, having read nothing, when TZ itself names something that is
+// not a file (a FIFO, a device, a socket), which gives no zone.
 bool load_time_zone();
 
 // Opens the existing file at path for binary read and update, as

@@ -83,10 +83,41 @@ run() {
 	unknown_zone)
 		# A zone name that is not installed: glibc takes it as UTC.
 		clocked env TZ=Nowhere/Atlantis $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
-	zone_fifo)
-		# The C library would wait on the FIFO for a writer.
-		mkfifo "$work/zone"
-		timeout -k 1 10 env TZ=":$work/zone" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	zone_fifo*)
+		# A zone file that no writer opens, which the C library would wait
+		# on, reached by each form of TZ: the run must end by itself, with
+		# its own status, before timeout ends it with 124.
+		mkdir -p "$work/zones/Test"
+		zone_file="$work/zone" zone_folder="$work/zones"
+		case $c_how in
+		zone_fifo) zone=":$zone_file" ;;
+		zone_fifo_path) zone=$zone_file ;;
+		zone_fifo_name) zone_file="$zone_folder/Test/Fifo" zone=Test/Fifo ;;
+		zone_fifo_colon) zone_file="$zone_folder/Test/Fifo" zone=:Test/Fifo ;;
+		zone_fifo_empty) zone_file="$zone_folder/Universal" zone= ;;
+		# A rule with daylight saving but no dates of change, and no
+		# file of its name: glibc reads posixrules for the dates.
+		zone_fifo_rules | zone_fifo_alarm_held)
+			zone_file="$zone_folder/posixrules" zone=QQQ5RRR ;;
+		esac
+		mkfifo "$zone_file"
+		case $c_how in
+		zone_fifo_unset)
+			# TZ unset reads /etc/localtime, here the FIFO bound over it
+			# in a mount namespace of the run's own.
+			unshare -rm sh -c 'mount --bind "$1" /etc/localtime && [ -p /etc/localtime ]' sh "$zone_file" 2>/dev/null ||
+				{ echo "SKIP: no mount namespace of its own, or no /etc/localtime, to bind a FIFO over"; exit 0; }
+			timeout -k 1 10 unshare -rm sh -c 'mount --bind "$1" /etc/localtime && shift && exec env -u TZ "$@"' \
+				sh "$zone_file" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		zone_fifo_alarm_held)
+			# The caller ignores SIGALRM and blocks it, and the run
+			# inherits both; perl-base, which every Debian has, sets them.
+			timeout -k 1 10 env TZDIR="$zone_folder" TZ="$zone" perl -MPOSIX -e \
+				'$SIG{ALRM} = "IGNORE"; sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGALRM)) && exec @ARGV' \
+				$run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		*)
+			timeout -k 1 10 env TZDIR="$zone_folder" TZ="$zone" $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		esac ;;
 	zone_device)
 		# A device that reads forever as zeros, never a zone.
 		env TZ=:/dev/zero $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;

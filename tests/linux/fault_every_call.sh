@@ -23,7 +23,7 @@ cp "$sample" "$work/P.DAT"
 	{ echo "FAIL: the run under strace failed"; exit 1; }
 calls=$(sed -n 's/^\([a-z_0-9]*\)(.*/\1/p' "$work/trace" | awk '{ print $1, ++seen[$1] }')
 # The first call main makes: prepare_process looks at descriptor 0.
-first_own=$(grep -n '^fcntl(0, F_GETFD)' "$work/trace" | sed -n '1s/:.*//p')
+first_own=$(grep -n '^newfstatat(0, "", ' "$work/trace" | sed -n '1s/:.*//p')
 [ -n "$first_own" ] || { echo "FAIL: no call of prepare_process in the trace"; exit 1; }
 
 # A status is true of the disk only once what the run wrote is committed:
@@ -188,7 +188,7 @@ echo "$calls" | {
 	runs_before=$runs failures_before=$failures
 	(cd "$work" && strace -qq -o trace.closed "$tool" P.DAT 90 >&-)
 	own_opens=$(awk '
-		/^fcntl\(0, F_GETFD\)/ { own = 1 }
+		/^newfstatat\(0, "", / { own = 1 }
 		/^openat\(/ { n++; if (own) print n }
 		/^openat\(.*"P\.DAT", / { fd = $NF }
 		fd != "" && index($0, "close(" fd ")") == 1 { exit }' "$work/trace.closed")

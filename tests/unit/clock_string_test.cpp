@@ -18,6 +18,7 @@ TEST(make_clock_string, zero_fills_and_allows_a_whole_day)
         {9, 7, "09:07:00.00"},  // zeros, not blanks
         {24, 0, "24:00:00.00"}, // the waiting time of 1440 minutes
         {23, 59, "23:59:00.00"},
+        {99, 59, "99:59:00.00"}, // the widest the two digits hold
     };
     for (const auto &c : cases) {
         char clock[CLOCK_STRING_SIZE];
