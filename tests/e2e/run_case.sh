@@ -87,6 +87,9 @@ surrounded() {
 	[ -n "${SURROUND:-}" ] || { echo "SURROUND is not set"; exit 2; }
 	"$SURROUND" "$how" "$work/out" $(clock_words) "$@"
 }
+as_nobody() { # COMMAND...: COMMAND as user 65534, without the preloads
+	env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
 run() {
 	local IFS="$tab"
 	eval "set -- $(case_arguments "$shown")"
@@ -104,9 +107,10 @@ run() {
 		# A device that reads forever as zeros, never a zone.
 		env TZ=:/dev/zero $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	few_descriptors)
-		# The file takes the last free descriptor; the zone, a file of the
+		# The file takes the last free descriptor, of one left free beyond
+		# what the tool holds when it starts; the zone, a file of the
 		# test's own in the zone's folder, is read through TZDIR.
-		surrounded descriptors:4 env TZDIR="$work/zones" TZ=Test/East $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		surrounded descriptors:1 env TZDIR="$work/zones" TZ=Test/East $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	terminal | hung_up_terminal | socket | closed_pipe_ignored | closed_pipe_default)
 		surrounded "$c_how" $run_under "$tool" "$@" 2>"$work/err" ;;
 	pipe_output)
@@ -121,13 +125,19 @@ run() {
 		esac ;;
 	read_only)
 		chmod a-w "$file"
-		if [ "$(id -u)" -eq 0 ]; then
-			# Permission bits do not stop root, so the file is tried by an
-			# unprivileged user, on a copy of the tool that user may run.
+		# Permission bits do not stop a privileged process, such as root;
+		# whether this one is, is tried, as id -u says 0 under fakeroot
+		# to a user who is not. Such a one tries the file as an
+		# unprivileged user, on a copy of the tool that user may run, and
+		# without the caller's preloads: fakeroot's would only pretend
+		# the change of user.
+		if true 2>/dev/null >>"$file"; then
 			chmod 755 "$work"
 			cp "$tool" "$work/tool" && chmod 755 "$work/tool"
-			setpriv --reuid=65534 --regid=65534 --clear-groups \
-				$run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
+			# A user namespace that maps root alone has no other user.
+			as_nobody sh -c '! true 2>/dev/null >>"$1"' - "$file" ||
+				{ echo "SKIP: no unprivileged user here to try a read-only file as"; exit 0; }
+			as_nobody $run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
 		else
 			$run_under "$tool" "$@" >"$work/out" 2>"$work/err"
 		fi ;;
