@@ -124,18 +124,18 @@ run() {
 		*) surrounded read_only_output $run_under "$tool" "$@" 2>"$work/err" ;;
 		esac ;;
 	read_only)
-		chmod a-w "$file"
+		# Without the caller's preloads: fakeroot's chmod leaves the file
+		# writable for its owner, and would only pretend a change of user.
+		env -u LD_PRELOAD chmod a-w "$file"
 		# Permission bits do not stop a privileged process, such as root;
 		# whether this one is, is tried, as id -u says 0 under fakeroot
 		# to a user who is not. Such a one tries the file as an
-		# unprivileged user, on a copy of the tool that user may run, and
-		# without the caller's preloads: fakeroot's would only pretend
-		# the change of user.
+		# unprivileged user, on a copy of the tool that user may run.
 		if true 2>/dev/null >>"$file"; then
 			chmod 755 "$work"
 			cp "$tool" "$work/tool" && chmod 755 "$work/tool"
 			# A user namespace that maps root alone has no other user.
-			as_nobody sh -c '! true 2>/dev/null >>"$1"' - "$file" ||
+			as_nobody sh -c '! true 2>/dev/null >>"$1"' - "$file" 2>/dev/null ||
 				{ echo "SKIP: no unprivileged user here to try a read-only file as"; exit 0; }
 			as_nobody $run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
 		else
