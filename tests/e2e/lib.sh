@@ -62,7 +62,7 @@ own_clock_names() {
 		shared=$(sh -c 'for name in /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; do
 				[ -e "$name" ] || [ -L "$name" ] && exit 3
 			done
-			exec env LD_PRELOAD="$1" FAKETIME=+0 sh -c "printf %s \"\$FAKETIME_SHARED\""' \
+			exec env -u FAKETIME_SHARED LD_PRELOAD="$1" FAKETIME=+0 sh -c "printf %s \"\$FAKETIME_SHARED\""' \
 			- "$1" 2>"$work/clock_names.err") && status=0 || status=$?
 		[ $status -eq 3 ] || break
 		tries=$((tries + 1))

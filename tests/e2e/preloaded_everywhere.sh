@@ -16,4 +16,10 @@ fail=0
 for name in "$@"; do
 	SURROUND=$surround sh "$E2E_DIR/run_case.sh" linux "$tool" "$sample" "$version" "$name" || fail=1
 done
+# A case makes names of its own, even where its caller has some: it ends
+# by removing them, and a process whose FAKETIME_SHARED names had gone
+# would make names after its own id, which an exec leaves behind.
+for name in $clock_names; do
+	[ -e "$name" ] || { echo "FAIL: a case removed its caller's $name"; fail=1; }
+done
 exit $fail
