@@ -18,9 +18,6 @@
 //   OUTPUT is the file that receives what reached the terminal, the socket
 //   or the pipe once the program has ended, or the file opened for reading;
 //   it is not touched for the other ways.
-// libfaketime, preloaded into a process that then execs (a shell script
-// such as valgrind's), leaves shared-memory names under that process's id;
-// the program's are removed once it has ended, so that no run leaves them.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -228,13 +225,6 @@ main(int argc, char **argv)
             die("waitpid");
     if (kept != -1)
         drain(kept, output);
-    char name[64];
-    (void)snprintf(name, sizeof name, "/dev/shm/faketime_shm_%ld",
-                   static_cast<long>(child));
-    (void)unlink(name);
-    (void)snprintf(name, sizeof name, "/dev/shm/sem.faketime_sem_%ld",
-                   static_cast<long>(child));
-    (void)unlink(name);
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
