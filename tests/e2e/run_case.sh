@@ -5,8 +5,9 @@
 # PLATFORM is linux, linux-static, windows-x64 or windows-x86 (run under
 # wine). RUN_UNDER, if set, is a command each run goes through, such as
 # valgrind with its options, its words separated by tabs, so that a word
-# may hold a blank (a checkout's path does). Prints SKIP and its reason for a case this
-# platform cannot run (skips.txt); CTest takes that line as a skip.
+# may hold a blank (a checkout's path does). Prints SKIP and its reason
+# for a case this platform cannot run (skips.txt); CTest takes that line
+# as a skip.
 platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
