@@ -9,10 +9,12 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 get_filename_component(tolvadar_source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics -mno-sse -mno-mmx -mno-80387 -ffunction-sections -fdata-sections -nostdinc -nostdinc++ -isystem ${tolvadar_source}/src/platform/dos/include")
+# The paths are quoted in the command lines, as a checkout's path may hold
+# a blank.
+set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables -fno-threadsafe-statics -mno-sse -mno-mmx -mno-80387 -ffunction-sections -fdata-sections -nostdinc -nostdinc++ -isystem \"${tolvadar_source}/src/platform/dos/include\"")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 
 # ld is called directly: the compiler's driver would add its own start-up
 # files and libraries, which are protected-mode code.
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld -m elf_i386 -nostdlib --gc-sections --no-warn-rwx-segments -T ${tolvadar_source}/src/platform/dos/dos.ld <LINK_FLAGS> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group -o <TARGET>")
+    "ld -m elf_i386 -nostdlib --gc-sections --no-warn-rwx-segments -T \"${tolvadar_source}/src/platform/dos/dos.ld\" <LINK_FLAGS> <OBJECTS> --start-group <LINK_LIBRARIES> --end-group -o <TARGET>")

@@ -16,13 +16,15 @@
 # LINUX_TOOL is a dynamically linked build, whose clock libfaketime pins.
 com=$1 event=$2 manual=$3 tool=$4 sample=$5 version=$6
 work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+clock_names=""
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"; rm -f $clock_names' EXIT
 trap 'exit 1' HUP INT TERM
 failed=0
 bad() { echo "FAIL: $*"; failed=1; }
 # The tests' harness: the day the tests pin clocks to, and libfaketime.
 . "$(dirname "$0")/../tests/e2e/lib.sh"
-libfaketime=$(fake_clock_library) || exit 1
+libfaketime=$(fake_clock_library "$(command -v dosbox)") &&
+	[ "$(fake_clock_library "$tool")" = "$libfaketime" ] && own_clock_names "$libfaketime" || exit 1
 
 # EVENT.BAT, with what it prints, the tool's report included, sent to a file
 # as well: DOS does not redirect what a called batch file prints.
@@ -58,8 +60,7 @@ printf '\270\000\114\315\041' >"$c/ZERO.COM"
 cp "$com" "$c/REAL.COM"
 printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
 # The event begins at 03:00, as line 113 of the sample says.
-# libfaketime goes to DOSBox alone: a process that loads it and then runs
-# another program leaves its names behind in /dev/shm.
+# libfaketime goes to DOSBox alone, with the names of this check's own.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 \
 	env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE 03:00:30" dosbox -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
 	>"$work/dosbox.log" 2>&1
@@ -113,7 +114,7 @@ cp "$tool" "$work/tolvadar"
 as_user=""
 if [ "$(id -u)" -eq 0 ]; then
 	chmod 755 "$work"
-	chown -R 65534:65534 "$work/pcb" "$work/home"
+	chown -R 65534:65534 "$work/pcb" "$work/home" $clock_names
 	as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 fi
 # in_root PATH: PATH's directories in the scratch root.
@@ -121,11 +122,12 @@ in_root() { printf '%s' "$1" | sed -e "s|^|$root|" -e "s|:|:$root|g"; }
 # cron INSTALLED PATH: the entry run with the tool installed at INSTALLED
 # (in the scratch root) and cron's PATH; what it prints in $work/mail, as
 # cron mails it. The tool alone runs with the clock pinned, as libfaketime
-# must not be in the shell that starts it.
+# must not be in the shell that starts it, and with the names of this
+# check's own: cron gives the line no FAKETIME_SHARED.
 cron() {
 	rm -f "$root/usr/bin/tolvadar" "$root/usr/local/bin/tolvadar" "$work/home/$log"
-	printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME="%s 14:20:00" %s "$@"\n' \
-		"$libfaketime" "$E2E_DATE" "$work/tolvadar" >"$root$1"
+	printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME_SHARED="%s" FAKETIME="%s 14:20:00" %s "$@"\n' \
+		"$libfaketime" "$FAKETIME_SHARED" "$E2E_DATE" "$work/tolvadar" >"$root$1"
 	chmod 755 "$root$1"
 	$as_user env -i HOME="$work/home" LOGNAME=operator SHELL=/bin/sh PATH="$(in_root "$2")" TZ=UTC0 \
 		/usr/bin/setsid /bin/sh -c "$command" </dev/null >"$work/mail" 2>&1

@@ -23,28 +23,72 @@
 # The day every pinned clock is pinned to; a case's at column gives the time.
 E2E_DATE=2024-03-05
 
-# fake_clock_library: libfaketime's preload library, which pins a clock
-# for the process it is preloaded into.
+# elf_kind FILE: the class, byte order and machine of an ELF file, as
+# the bytes of its header give them (EI_CLASS and EI_DATA at offsets 4
+# and 5, e_machine at 18), or nothing for another file. A library can be
+# preloaded only into a program of its own kind.
+elf_kind() {
+	od -An -tu1 -N20 "$1" 2>/dev/null | tr -s ' \n' '  ' | awk '
+		$1 == 127 && $2 == 69 && $3 == 76 && $4 == 70 { print $5 "." $6 "." $19 "." $20 }'
+}
+
+# fake_clock_library PROGRAM: libfaketime's preload library, which pins a
+# clock, of PROGRAM's own kind (elf_kind): a machine may hold one for each
+# of its architectures, and a library of another kind is not loaded.
 fake_clock_library() {
-	local library
+	local kind library
+	kind=$(elf_kind "$1")
+	[ -n "$kind" ] || { echo "fake_clock_library: $1 is no ELF program" >&2; return 1; }
 	for library in /usr/lib/*/faketime/libfaketime.so.1; do
-		[ -e "$library" ] && { echo "$library"; return 0; }
+		[ -e "$library" ] && [ "$(elf_kind "$library")" = "$kind" ] &&
+			{ echo "$library"; return 0; }
 	done
-	echo "libfaketime is missing" >&2
+	echo "libfaketime for programs like $1 is missing" >&2
 	return 1
 }
 
-# without_leftovers COMMAND...: runs COMMAND, standard input and all, and
-# returns its status. libfaketime, preloaded into a process that then execs
-# (a shell script such as valgrind's), leaves its shared-memory names under
-# that process's id; they are removed once the process has ended.
-without_leftovers() {
-	local pid leftover_status
-	{ "$@" <&3 3<&- & } 3<&0
-	pid=$!
-	wait "$pid" && leftover_status=0 || leftover_status=$?
-	rm -f "/dev/shm/faketime_shm_$pid" "/dev/shm/sem.faketime_sem_$pid"
-	return $leftover_status
+# own_clock_names LIBRARY: gives the pinned clocks of this script the
+# names of their own in /dev/shm that libfaketime keeps its start time and
+# its lock in, through FAKETIME_SHARED, and removes them when the script
+# ends (make_work). A process that finds FAKETIME_SHARED opens those names
+# and makes none, so no run meets the names another run left behind;
+# without it, libfaketime makes names after its process id and ends the
+# process when one of them is already there. The names are made by a
+# process whose id has none of either kind, which a process that is not
+# such a one tries again from another id.
+own_clock_names() {
+	local tries=0 shared status
+	while :; do
+		shared=$(sh -c 'for name in /dev/shm/faketime_shm_$$ /dev/shm/sem.faketime_sem_$$; do
+				[ -e "$name" ] || [ -L "$name" ] && exit 3
+			done
+			exec env -u FAKETIME_SHARED LD_PRELOAD="$1" FAKETIME=+0 sh -c "printf %s \"\$FAKETIME_SHARED\""' \
+			- "$1" 2>"$work/clock_names.err") && status=0 || status=$?
+		[ $status -eq 3 ] || break
+		tries=$((tries + 1))
+		[ $tries -lt 100000 ] || { echo "own_clock_names: no process id free of libfaketime's names" >&2; return 1; }
+	done
+	[ $status -eq 0 ] && [ -n "$shared" ] && [ ! -s "$work/clock_names.err" ] || {
+		echo "own_clock_names: $1 made no names:" >&2
+		cat "$work/clock_names.err" >&2
+		return 1
+	}
+	set -- $shared
+	clock_names="/dev/shm/sem.${1#/} /dev/shm/${2#/}"
+	export FAKETIME_SHARED="$shared"
+	# A test of the names lists them in E2E_CLOCK_NAMES_LOG, if set.
+	[ -z "${E2E_CLOCK_NAMES_LOG:-}" ] || echo "$clock_names" >>"$E2E_CLOCK_NAMES_LOG"
+}
+
+# system_program NAME: the program NAME where Debian installs the
+# administrator's programs, /usr/sbin or /sbin, which a plain user's PATH
+# does not hold; else as PATH finds it.
+system_program() {
+	local folder
+	for folder in /usr/sbin /sbin; do
+		[ -x "$folder/$1" ] && { echo "$folder/$1"; return 0; }
+	done
+	command -v "$1" || echo "$1"
 }
 
 # start_case PLATFORM NAME: what every runner does first: reads the case,
@@ -62,7 +106,8 @@ start_case() {
 # fixed.
 make_work() {
 	work=$(mktemp -d)
-	trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+	clock_names=""
+	trap 'chmod -R u+w "$work"; rm -rf "$work" $clock_names' EXIT
 	trap 'exit 1' HUP INT TERM
 	export TZ=UTC0 LC_ALL=C
 }

@@ -3,21 +3,32 @@
 # status, its standard output and the whole file with what they must be.
 # Usage: run_case.sh PLATFORM TOOL SAMPLE VERSION NAME
 # PLATFORM is linux, linux-static, windows-x64 or windows-x86 (run under
-# wine). RUN_UNDER, if set, is a command line each run goes through, such as
-# valgrind with its options. Prints SKIP and its reason for a case this
-# platform cannot run (skips.txt); CTest takes that line as a skip.
+# wine). RUN_UNDER, if set, is a command each run goes through, such as
+# valgrind with its options, its words separated by tabs, so that a word
+# may hold a blank (a checkout's path does). Prints SKIP and its reason
+# for a case this platform cannot run (skips.txt); CTest takes that line
+# as a skip.
 platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 run_under=${RUN_UNDER:-}
 start_case "$platform" "$name"
+tab=$(printf '\t')
+# The program a pinned clock is preloaded into: the tool, or the emulator
+# that runs it, the last word of RUN_UNDER.
+preloaded=$tool
 case $platform in
 windows-*)
 	console=crlf
+	preloaded=${run_under##*"$tab"}
 	# Wine reads the command line and file names in the locale's
 	# character set, as Linux names are written: UTF-8.
-	run_under="env LC_ALL=C.UTF-8 $run_under" ;;
+	run_under="env${tab}LC_ALL=C.UTF-8${tab}$run_under" ;;
 *) console=lf ;;
+esac
+case $c_at:$c_how in
+[0-9]*:* | *:far_clock)
+	fake_clock=$(fake_clock_library "$preloaded") && own_clock_names "$fake_clock" || exit 2 ;;
 esac
 
 # The file and the path the tool is given.
@@ -42,7 +53,7 @@ esac
 if [ "$c_how" = few_descriptors ]; then
 	mkdir "$work/zones"
 	printf 'Zone Test/East 5:30 - IST\n' >"$work/zones.src"
-	zic -d "$work/zones" "$work/zones.src" || exit 2
+	"$(system_program zic)" -d "$work/zones" "$work/zones.src" || exit 2
 	clock_zone=":$work/zones/Test/East"
 fi
 shown=$file
@@ -56,16 +67,18 @@ esac
 
 # run: one run of the tool as the case's surroundings ask, with status in
 # $status, standard output in $work/out and standard error in $work/err.
-# The case's clock is libfaketime's, preloaded into the tool alone; the
-# faketime wrapper would exit when another run left its names behind.
+# The case's clock is libfaketime's, preloaded into the tool alone, with
+# the names of its own that own_clock_names made; the faketime wrapper
+# makes names after its process id, and exits when another run left them.
+# run's words are split at tabs alone, clock_words' among them.
 clock_words() { # the words that put the case's pinned clock before a command
 	case $c_at in
-	[0-9]*) printf 'env LD_PRELOAD=%s FAKETIME_FMT=%%s FAKETIME=%s' \
-		"$(fake_clock_library)" "$(date -u -d "$E2E_DATE $c_at" +%s)" ;;
+	[0-9]*) printf 'env\tLD_PRELOAD=%s\tFAKETIME_FMT=%%s\tFAKETIME=%s' \
+		"$fake_clock" "$(date -u -d "$E2E_DATE $c_at" +%s)" ;;
 	esac
 }
 clocked() { # COMMAND...: COMMAND with the case's clock, frozen
-	without_leftovers $(clock_words) "$@"
+	$(clock_words) "$@"
 }
 # surrounded HOW COMMAND...: the runner's helper sets standard output or a
 # limit up as HOW asks; what reaches a terminal, socket or pipe is $work/out.
@@ -75,7 +88,11 @@ surrounded() {
 	[ -n "${SURROUND:-}" ] || { echo "SURROUND is not set"; exit 2; }
 	"$SURROUND" "$how" "$work/out" $(clock_words) "$@"
 }
+as_nobody() { # COMMAND...: COMMAND as user 65534, without the preloads
+	env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
 run() {
+	local IFS="$tab"
 	eval "set -- $(case_arguments "$shown")"
 	case $c_how in
 	zone)
@@ -122,9 +139,10 @@ run() {
 		# A device that reads forever as zeros, never a zone.
 		env TZ=:/dev/zero $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	few_descriptors)
-		# The file takes the last free descriptor; the zone, a file of the
+		# The file takes the last free descriptor, of one left free beyond
+		# what the tool holds when it starts; the zone, a file of the
 		# test's own in the zone's folder, is read through TZDIR.
-		surrounded descriptors:4 env TZDIR="$work/zones" TZ=Test/East $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+		surrounded descriptors:1 env TZDIR="$work/zones" TZ=Test/East $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	terminal | hung_up_terminal | socket | closed_pipe_ignored | closed_pipe_default)
 		surrounded "$c_how" $run_under "$tool" "$@" 2>"$work/err" ;;
 	pipe_output)
@@ -145,14 +163,20 @@ run() {
 		*) surrounded read_only_output $run_under "$tool" "$@" 2>"$work/err" ;;
 		esac ;;
 	read_only)
-		chmod a-w "$file"
-		if [ "$(id -u)" -eq 0 ]; then
-			# Permission bits do not stop root, so the file is tried by an
-			# unprivileged user, on a copy of the tool that user may run.
+		# Without the caller's preloads: fakeroot's chmod leaves the file
+		# writable for its owner, and would only pretend a change of user.
+		env -u LD_PRELOAD chmod a-w "$file"
+		# Permission bits do not stop a privileged process, such as root;
+		# whether this one is, is tried, as id -u says 0 under fakeroot
+		# to a user who is not. Such a one tries the file as an
+		# unprivileged user, on a copy of the tool that user may run.
+		if true 2>/dev/null >>"$file"; then
 			chmod 755 "$work"
 			cp "$tool" "$work/tool" && chmod 755 "$work/tool"
-			setpriv --reuid=65534 --regid=65534 --clear-groups \
-				$run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
+			# A user namespace that maps root alone has no other user.
+			as_nobody sh -c '! true 2>/dev/null >>"$1"' - "$file" 2>/dev/null ||
+				{ echo "SKIP: no unprivileged user here to try a read-only file as"; exit 0; }
+			as_nobody $run_under "$work/tool" "$@" >"$work/out" 2>"$work/err"
 		else
 			$run_under "$tool" "$@" >"$work/out" 2>"$work/err"
 		fi ;;
@@ -162,7 +186,7 @@ run() {
 	pipe)
 		cat "$file" | $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	far_clock)
-		without_leftovers env LD_PRELOAD="$(fake_clock_library)" \
+		env LD_PRELOAD="$fake_clock" \
 			FAKETIME=+70000000000000000 "$tool" "$@" >"$work/out" 2>"$work/err" ;;
 	size_limit)
 		# The limit, 1024 bytes, falls inside the event field, which

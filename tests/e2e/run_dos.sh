@@ -60,14 +60,13 @@ serial4=disabled
 keyboardlayout=none
 CONF
 
-libfaketime=""
-for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
-	[ -e "$candidate" ] && libfaketime=$candidate
-done
+case $c_at in
+[0-9]*)
+	libfaketime=$(fake_clock_library "$(command -v dosbox)") && own_clock_names "$libfaketime" || exit 2 ;;
+esac
 # run: one DOSBox session. The pinned clock is libfaketime's start-time
-# form, in the environment of dosbox alone (env right before it): a process
-# that runs with it preloaded and then execs leaves libfaketime's
-# shared-memory files behind in /dev/shm. The frozen form hangs DOSBox.
+# form, in the environment of dosbox alone (env right before it), with the
+# names of this case's own (own_clock_names). The frozen form hangs DOSBox.
 # DOSBox sets its tick count from whole seconds and can read the minute
 # before for its first ticks, so the case's minute is pinned at second 30,
 # far from both of its turns; the report, which drops the seconds, still
@@ -78,7 +77,6 @@ run() {
 		-c "mount c \"$work\"" -c "c:" -c "call RUN.BAT" -c "exit"
 	case $c_at in
 	[0-9]*)
-		[ -n "$libfaketime" ] || { echo "libfaketime is missing"; exit 2; }
 		set -- env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE ${c_at%:*}:30" "$@" ;;
 	esac
 	if [ "$c_how" = read_only ]; then

@@ -1,30 +1,60 @@
 #!/bin/sh
-# Runs pinned-clock cases while libfaketime's shared-memory names for the
-# next process ids are already taken, as a killed run or an exec leaves
-# them: the cases must pass all the same. Only the names made here are
-# removed again. It must run alone (CTest's RUN_SERIAL): a live run given
-# one of these ids after it had made its semaphore would fail.
-# Usage: stale_clock_names.sh SURROUND TOOL SAMPLE VERSION CASE...
+# Runs every case whose clock libfaketime pins while its names for the
+# process ids ahead are already taken, in every shape that a run killed,
+# exec'd or ended by libfaketime leaves: the shared memory alone, the
+# semaphore alone, and both. The cases must pass all the same, and leave
+# none of their own names behind. Before each case, the next 3,000 ids get
+# such names, but every fourth id, which stays free for the names the case
+# makes its own (own_clock_names). Only the names made here are removed
+# again. It runs alone (CTest's RUN_SERIAL), so that no other test of the
+# suite gets one of these ids.
+# Usage: stale_clock_names.sh SURROUND TOOL SAMPLE VERSION
 surround=$1 tool=$2 sample=$3 version=$4
-shift 4
-. "$(dirname "$0")/lib.sh"
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+. "$E2E_DIR/lib.sh"
 make_work
-made=$work/made
+made=$work/made own=$work/own
 : >"$made"
+: >"$own"
 trap 'xargs rm -f <"$made"; rm -rf "$work"' EXIT
-next=$(sh -c 'echo $$')
-pid=$next
-while [ $pid -lt $((next + 200)) ]; do
-	# Both names, as a run that exec'd or was killed leaves them; the
-	# semaphore first, as libfaketime makes them.
-	for name in /dev/shm/sem.faketime_sem_$pid /dev/shm/faketime_shm_$pid; do
-		[ -e "$name" ] || { : >"$name" && echo "$name" >>"$made"; }
+
+# plant: the names for the next 3,000 process ids, by the id's remainder
+# of 4: shared memory alone, the semaphore alone, both, or none.
+plant() {
+	local pid last shm sem name
+	pid=$(sh -c 'echo $$')
+	last=$((pid + 3000))
+	while [ $pid -lt $last ]; do
+		shm=/dev/shm/faketime_shm_$pid sem=/dev/shm/sem.faketime_sem_$pid
+		case $((pid % 4)) in
+		0) set -- "$shm" ;;
+		1) set -- "$sem" ;;
+		2) set -- "$sem" "$shm" ;;
+		3) set -- ;;
+		esac
+		for name in "$@"; do
+			[ -e "$name" ] || { : >"$name" && echo "$name" >>"$made"; }
+		done
+		pid=$((pid + 1))
 	done
-	pid=$((pid + 1))
+}
+
+names=$(awk -F'|' '
+	/^#/ || NF < 8 { next }
+	{ for (i = 1; i <= 3; i++) gsub(/^[ \t]+|[ \t]+$/, "", $i) }
+	$3 ~ /^[0-9]/ || $2 == "far_clock" { print $1 }' "$E2E_DIR/cases.txt")
+fail=0 count=0
+for name in $names; do
+	plant
+	out=$(SURROUND=$surround E2E_CLOCK_NAMES_LOG=$own \
+		sh "$E2E_DIR/run_case.sh" linux "$tool" "$sample" "$version" "$name") || fail=1
+	printf '%s\n' "$out"
+	case $out in SKIP:*) ;; *) count=$((count + 1)) ;; esac
 done
-echo "names taken for process ids $next to $((pid - 1))"
-fail=0
-for name in "$@"; do
-	SURROUND=$surround sh "$(dirname "$0")/run_case.sh" linux "$tool" "$sample" "$version" "$name" || fail=1
+echo "$count pinned cases run, each with the next 3,000 process ids but every fourth taken"
+[ "$(wc -l <"$own")" -eq "$count" ] ||
+	{ echo "FAIL: $(wc -l <"$own") of the $count cases made names of their own"; fail=1; }
+for name in $(cat "$own"); do
+	[ ! -e "$name" ] || { echo "FAIL: a case left $name behind"; fail=1; }
 done
 exit $fail

@@ -8,9 +8,9 @@ tool=$1 sample=$2 copies=${3:-50}
 . "$(dirname "$0")/../e2e/lib.sh"
 make_work
 load_facts
-# libfaketime itself, preloaded into each run: the faketime wrapper exits
-# when another run left its shared-memory names behind.
-fake=$(fake_clock_library) || exit 1
+# libfaketime itself, preloaded into each run, with names of this test's
+# own: the faketime wrapper exits when another run left its names behind.
+fake=$(fake_clock_library "$tool") && own_clock_names "$fake" || exit 1
 cp "$sample" "$work/shared.dat"
 offset=$(field_offset "$sample")
 

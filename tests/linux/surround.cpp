@@ -12,14 +12,12 @@
 //     closed_pipe_ignored  a pipe whose reader has gone, SIGPIPE ignored
 //     closed_pipe_default  the same, SIGPIPE at its default
 //     read_only_output     a file opened for reading only
-//     descriptors:N        standard output left as it is, and at most N
-//                          descriptors (RLIMIT_NOFILE)
+//     descriptors:N        standard output left as it is, and N descriptors
+//                          free (RLIMIT_NOFILE) beyond those the program
+//                          holds when it starts
 //   OUTPUT is the file that receives what reached the terminal, the socket
 //   or the pipe once the program has ended, or the file opened for reading;
 //   it is not touched for the other ways.
-// libfaketime, preloaded into a process that then execs (a shell script
-// such as valgrind's), leaves shared-memory names under that process's id;
-// the program's are removed once it has ended, so that no run leaves them.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -62,11 +60,81 @@ drain(int descriptor, const char *path)
         die(path);
 }
 
+// Where a program gets its first free descriptor when it starts, in the
+// surroundings that program_argv gives it: the program's env words and
+// their assignments, which may preload libraries that open descriptors of
+// their own before the program's code runs (libfaketime, the faketime
+// wrapper's or a pinned clock's, holds its shared memory open). The same
+// words run this helper in its first_free form in the program's place.
+long
+first_free_descriptor(char **program_argv, const char *self)
+{
+    char *probe_argv[64];
+    int count = 0;
+    if (strcmp(program_argv[0], "env") == 0) {
+        while (program_argv[count] != nullptr && count < 60 &&
+               (count == 0 || strcmp(program_argv[count], "env") == 0 ||
+                strchr(program_argv[count], '=') != nullptr)) {
+            probe_argv[count] = program_argv[count];
+            ++count;
+        }
+    }
+    probe_argv[count++] = const_cast<char *>(self);
+    probe_argv[count++] = const_cast<char *>("first_free");
+    probe_argv[count] = nullptr;
+    int pair[2];
+    if (pipe(pair) != 0)
+        die("pipe");
+    const pid_t probe = fork();
+    if (probe == -1)
+        die("fork");
+    if (probe == 0) {
+        if (dup2(pair[1], STDOUT_FILENO) == -1)
+            die("dup2");
+        (void)close(pair[0]);
+        (void)close(pair[1]);
+        execvp(probe_argv[0], probe_argv);
+        die(probe_argv[0]);
+    }
+    (void)close(pair[1]);
+    char answer[32] = {};
+    size_t have = 0;
+    for (;;) {
+        const ssize_t got =
+            read(pair[0], answer + have, sizeof answer - 1 - have);
+        if (got <= 0)
+            break;
+        have += static_cast<size_t>(got);
+    }
+    (void)close(pair[0]);
+    int status = 0;
+    while (waitpid(probe, &status, 0) == -1)
+        if (errno != EINTR)
+            die("waitpid");
+    char *end = nullptr;
+    const long first = strtol(answer, &end, 10);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || end == answer ||
+        first < 0) {
+        (void)fprintf(stderr,
+                      "surround: the probe of free descriptors failed\n");
+        exit(125);
+    }
+    return first;
+}
+
 } // namespace
 
 int
 main(int argc, char **argv)
 {
+    // The probe of first_free_descriptor: prints the descriptor that an
+    // open gets here, at the start.
+    if (argc == 2 && strcmp(argv[1], "first_free") == 0) {
+        const int probe = open("/dev/null", O_RDONLY);
+        if (probe == -1)
+            die("/dev/null");
+        return printf("%d\n", probe) > 0 && fflush(stdout) == 0 ? 0 : 125;
+    }
     if (argc < 4) {
         (void)fprintf(stderr, "usage: surround HOW OUTPUT PROGRAM [ARG...]\n");
         return 125;
@@ -133,10 +201,16 @@ main(int argc, char **argv)
             (void)signal(SIGPIPE, sigpipe == 1 ? SIG_IGN : SIG_DFL);
         if (descriptors != 0) {
             // Only the standard three stay open, whatever the caller
-            // left open, so that the limit leaves a known number free.
+            // left open, and the limit counts from what the program then
+            // holds when it starts, so that it leaves a known number free.
             for (int open_one = STDERR_FILENO + 1; open_one < 1024; ++open_one)
                 (void)close(open_one);
-            const rlimit limit{descriptors, descriptors};
+            char self[4096] = {};
+            if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+                die("/proc/self/exe");
+            const rlim_t held =
+                static_cast<rlim_t>(first_free_descriptor(argv + 3, self));
+            const rlimit limit{held + descriptors, held + descriptors};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 die("setrlimit");
         }
@@ -151,13 +225,6 @@ main(int argc, char **argv)
             die("waitpid");
     if (kept != -1)
         drain(kept, output);
-    char name[64];
-    (void)snprintf(name, sizeof name, "/dev/shm/faketime_shm_%ld",
-                   static_cast<long>(child));
-    (void)unlink(name);
-    (void)snprintf(name, sizeof name, "/dev/shm/sem.faketime_sem_%ld",
-                   static_cast<long>(child));
-    (void)unlink(name);
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
