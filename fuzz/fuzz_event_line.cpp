@@ -2,6 +2,7 @@
 // either refused with every byte unchanged, or only the last seven bytes of
 // line 113 changed, to the new time and CR LF. Which of the two is decided
 // here by an independent walk over the bytes.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,16 @@
 #include "platform.h"
 
 static const char NEW_TIME[] = "15:50";
+
+// A failure of the fuzzer's own surroundings, not of the code under test:
+// says which call failed and why before the abort that libFuzzer records.
+[[noreturn]] static void
+fail_on(const char *call, const char *path)
+{
+    fprintf(stderr, "fuzz_event_line: %s %s: %s\n", call, path,
+            strerror(errno));
+    abort();
+}
 
 // The end of line 113 (one past its LF) if the file has a well-formed event
 // line, else 0.
@@ -42,21 +53,25 @@ event_line_end(const uint8_t *data, size_t size)
     return end;
 }
 
-static std::string
-file_path()
-{
-    const char *directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(directory) + "/tolvadar-fuzz-" +
-           std::to_string(getpid()) + ".dat";
-}
-
-// The fuzzer's file, removed when the process ends so that no run leaves
-// one behind in /dev/shm.
+// The fuzzer's file, in a folder of this process's own that mkdtemp made,
+// so that no other process can name, replace or remove it; both go when the
+// process ends, so that no run leaves them behind in /dev/shm.
 struct fuzz_file {
-    std::string path = file_path();
+    std::string folder;
+    std::string path;
+    fuzz_file()
+    {
+        const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/tolvadar-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            fail_on("mkdtemp", pattern.c_str());
+        folder = pattern;
+        path = folder + "/PCBOARD.DAT";
+    }
     ~fuzz_file()
     {
         (void)unlink(path.c_str());
+        (void)rmdir(folder.c_str());
     }
 };
 
@@ -68,12 +83,12 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *setup = fopen(path.c_str(), "wb");
     if (setup == nullptr || fwrite(data, 1, size, setup) != size ||
         fclose(setup) != 0)
-        abort();
+        fail_on("write", path.c_str());
 
     file_identity identity{};
     FILE *stream = open_host_file(path.c_str(), &identity);
     if (stream == nullptr)
-        abort();
+        fail_on("open_host_file", path.c_str());
     char line_buffer[LINE_BUFFER_SIZE];
     int line_number = 0;
     int line_length = 0;
@@ -100,7 +115,7 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string after;
     FILE *check = fopen(path.c_str(), "rb");
     if (check == nullptr)
-        abort();
+        fail_on("fopen", path.c_str());
     char chunk[4096];
     size_t got = 0;
     while ((got = fread(chunk, 1, sizeof chunk, check)) > 0)
