@@ -193,4 +193,48 @@ TEST(load_time_zone, takes_no_pending_caller_alarm_for_the_bound)
     set_zone("UTC0", nullptr);
     remove_zone_folder(folder);
 }
+
+// The caller's alarm is theirs again after the load, less the time the load
+// held it: after a load that ended, nearly all of it is left; one that the
+// load outlasted falls due at once rather than never.
+TEST(load_time_zone, gives_the_caller_alarm_back_less_the_time_it_held)
+{
+    const std::string folder = make_zone_folder(true);
+    ASSERT_NE("", folder);
+    (void)signal(SIGALRM, SIG_IGN);
+    sigset_t alarm_alone;
+    sigemptyset(&alarm_alone);
+    sigaddset(&alarm_alone, SIGALRM);
+    ASSERT_EQ(0, sigprocmask(SIG_BLOCK, &alarm_alone, nullptr));
+    const itimerval stopped{};
+    itimerval left{};
+
+    const itimerval long_alarm = {{0, 0}, {100, 0}};
+    ASSERT_EQ(0, setitimer(ITIMER_REAL, &long_alarm, nullptr));
+    set_zone("Zone", folder.c_str());
+    EXPECT_TRUE(load_time_zone());
+    ASSERT_EQ(0, setitimer(ITIMER_REAL, &stopped, &left));
+    EXPECT_GE(left.it_value.tv_sec, 98) << "a loaded zone held the alarm";
+
+    const itimerval short_alarm = {{0, 0}, {1, 0}};
+    ASSERT_EQ(0, setitimer(ITIMER_REAL, &short_alarm, nullptr));
+    set_zone("QQC5RRC", folder.c_str()); // posixrules, a FIFO: 2 s
+    EXPECT_FALSE(load_time_zone());
+    sigset_t pending;
+    sigemptyset(&pending);
+    for (int wait = 0; wait < 100 && sigismember(&pending, SIGALRM) != 1;
+         ++wait) {
+        const timespec tick = {0, 10000000};
+        (void)nanosleep(&tick, nullptr);
+        ASSERT_EQ(0, sigpending(&pending));
+    }
+    EXPECT_EQ(1, sigismember(&pending, SIGALRM))
+        << "an alarm that fell due during the load never went off";
+
+    ASSERT_EQ(0, setitimer(ITIMER_REAL, &stopped, nullptr));
+    ASSERT_EQ(0, sigprocmask(SIG_UNBLOCK, &alarm_alone, nullptr));
+    (void)signal(SIGALRM, SIG_DFL);
+    set_zone("UTC0", nullptr);
+    remove_zone_folder(folder);
+}
 #endif
