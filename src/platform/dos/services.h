@@ -130,17 +130,6 @@ dos_set_vector(unsigned char number, unsigned short segment,
                  : "memory");
 }
 
-// 2Ah: the date, the year and the month (high byte) and day (low);
-// bypasses the record.
-[[gnu::always_inline]] inline void
-dos_date(unsigned short *year, unsigned short *month_day)
-{
-    dos_detail::registers r = {0x2a00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
-    *year = r.cx;
-    *month_day = r.dx;
-}
-
 // 2Ch: the time of day, the hour (high byte) and minute (low), the second
 // (high byte) and hundredth (low); bypasses the record.
 [[gnu::always_inline]] inline void

@@ -440,16 +440,6 @@ fwrite(const void *items, size_t size, size_t count, FILE *stream)
 }
 
 int
-snprintf(char *buffer, size_t size, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    const int count = format_into(buffer, size, format, arguments);
-    va_end(arguments);
-    return count;
-}
-
-int
 sscanf(const char *text, const char *format, ...)
 {
     va_list arguments;
