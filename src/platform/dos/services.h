@@ -1,12 +1,13 @@
-// services.h: every DOS service (INT 21h) that the layer and LAUNCH.COM
-// call, each named once. A call has failed when DOS set the carry flag, and
-// also when a critical error came during it, which DOS 2, or a DOS that
-// could not take Fail for the answer, reports as a success with a short
-// count or with bytes that never reached the disk. A wrapper of a call that
-// can fail returns true when it succeeded; one that says it bypasses the
-// record goes by the carry flag alone, or returns what it read where DOS
-// has no failure to give. Each is forced inline: a few instructions around
-// one INT 21h take less room in place than a call and its frame.
+// services.h: every DOS service (INT 21h) that the layer calls, each named
+// once; tests/dos/launch_services.h adds those that only LAUNCH.COM calls. A
+// call has failed when DOS set the carry flag, and also when a critical error
+// came during it, which DOS 2, or a DOS that could not take Fail for the
+// answer, reports as a success with a short count or with bytes that never
+// reached the disk. A wrapper of a call that can fail returns true when it
+// succeeded; one that says it bypasses the record goes by the carry flag alone,
+// or returns what it read where DOS has no failure to give. Each is forced
+// inline: a few instructions around one INT 21h take less room in place than a
+// call and its frame.
 #pragma once
 
 // The record of critical errors, which the INT 24h handler (handlers.cpp)
@@ -92,9 +93,6 @@ call_for_far_address(unsigned short ax, unsigned short *segment,
     *offset = bx;
 }
 
-// Where 4B00h keeps SP, reached through CS.
-inline unsigned short exec_saved_sp = 0;
-
 } // namespace dos_detail
 
 // 0Dh: writes every changed buffer of every drive out. It sets no carry
@@ -149,15 +147,6 @@ dos_version()
     dos_detail::registers r = {0x3000, 0, 0, 0};
     (void)dos_detail::int21(&r);
     return r.ax;
-}
-
-// 35h: interrupt vector number's address; bypasses the record.
-[[gnu::always_inline]] inline void
-dos_get_vector(unsigned char number, unsigned short *segment,
-               unsigned short *offset)
-{
-    dos_detail::call_for_far_address(
-        static_cast<unsigned short>(0x3500 | number), segment, offset);
 }
 
 // 3Dh's access modes.
@@ -261,67 +250,6 @@ dos_drive_owner(unsigned short drive, unsigned short *owner)
     return true;
 }
 
-// 48h: a block of paragraphs at *segment; where there is no such block,
-// fails with the largest there is in *largest.
-[[gnu::always_inline]] inline bool
-dos_allocate(unsigned short paragraphs, unsigned short *segment,
-             unsigned short *largest)
-{
-    dos_detail::registers r = {0x4800, paragraphs, 0, 0};
-    if (!dos_detail::call(&r)) {
-        *largest = r.bx;
-        return false;
-    }
-    *segment = r.ax;
-    return true;
-}
-
-// 4Ah: makes the program's own block, which ES holds, paragraphs long.
-[[gnu::always_inline]] inline bool
-dos_resize_own_block(unsigned short paragraphs)
-{
-    dos_detail::registers r = {0x4a00, paragraphs, 0, 0};
-    return dos_detail::call(&r);
-}
-
-// 4B00h's parameter block: the environment's segment (0: a copy of the
-// caller's), then the far addresses of the command tail and the two FCBs.
-struct dos_exec_block {
-    unsigned short environment;
-    unsigned short tail_offset, tail_segment;
-    unsigned short fcb1_offset, fcb1_segment;
-    unsigned short fcb2_offset, fcb2_segment;
-};
-
-// 4B00h: runs the program at path and waits for its end; *error is DOS's
-// code when the program could not be started. Bypasses the record, as the
-// program's critical errors are its own. DOS 2 keeps no register but CS:IP,
-// so SS:SP and the segment registers come back from CS, which holds the
-// program's one segment, and SP from a word reached through it.
-[[gnu::always_inline]] inline bool
-dos_exec(const char *path, const dos_exec_block *block, unsigned short *error)
-{
-    unsigned short ax = 0x4b00;
-    bool carry = false;
-    asm volatile("pushl %%ebp\n\t"
-                 "movw %%sp, %%cs:%[saved]\n\t"
-                 "int $0x21\n\t"
-                 "movw %%cs, %%cx\n\t"
-                 "movw %%cx, %%ss\n\t"
-                 "movw %%cs:%[saved], %%sp\n\t"
-                 "movw %%cx, %%ds\n\t"
-                 "movw %%cx, %%es\n\t"
-                 "movzwl %%sp, %%esp\n\t"
-                 "popl %%ebp"
-                 : "+a"(ax),
-                   "=@ccc"(carry), [saved] "+m"(dos_detail::exec_saved_sp),
-                   "+d"(path), "+b"(block)
-                 :
-                 : "memory", "ecx", "esi", "edi");
-    *error = ax;
-    return !carry;
-}
-
 // 4Ch: ends the program with status; DOS does not return.
 [[noreturn, gnu::always_inline]] inline void
 dos_exit(unsigned char status)
@@ -333,30 +261,11 @@ dos_exit(unsigned char status)
     }
 }
 
-// 4Dh: the status the last program run by 4B00h ended with (AL) and how it
-// ended (AH); bypasses the record.
-[[gnu::always_inline]] inline unsigned short
-dos_child_status()
-{
-    dos_detail::registers r = {0x4d00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
-    return r.ax;
-}
-
 // 52h: the far address of DOS's list of lists; bypasses the record.
 [[gnu::always_inline]] inline void
 dos_list_of_lists(unsigned short *segment, unsigned short *offset)
 {
     dos_detail::call_for_far_address(0x5200, segment, offset);
-}
-
-// 67h: lets the program have count handles, in a job file table of its own
-// past 20.
-[[gnu::always_inline]] inline bool
-dos_set_handle_count(unsigned short count)
-{
-    dos_detail::registers r = {0x6700, count, 0, 0};
-    return dos_detail::call(&r);
 }
 
 // 68h (DOS 3.3 and later): commits the file's buffers to the disk.
