@@ -237,8 +237,8 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
         {" F 90\r junk after CR", {"F", "90"}},
     };
     for (const auto &c : cases) {
-        char storage[MAX_COMMAND_TAIL + MAX_ARGUMENTS];
-        char *argv[MAX_ARGUMENTS + 2];
+        char storage[MAX_COMMAND_TAIL + MAX_TAIL_ARGUMENTS];
+        char *argv[MAX_TAIL_ARGUMENTS + 2];
         const int length = static_cast<int>(strlen(c.tail));
         const int argc =
             split_command_tail(c.tail, length, "TOLVADAR", storage, argv);
@@ -253,19 +253,19 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
 // Tails of one-letter arguments: the fullest the PSP holds, 127 bytes,
 // needs every entry of argv and every byte of storage; a longer one from
 // CMDLINE has more arguments than argv has entries, and the first
-// MAX_ARGUMENTS are kept.
+// MAX_TAIL_ARGUMENTS are kept.
 TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
 {
-    static char tail[MAX_COMMAND_LINE];
-    for (int i = 0; i < MAX_COMMAND_LINE; ++i)
+    static char tail[MAX_CMDLINE];
+    for (int i = 0; i < MAX_CMDLINE; ++i)
         tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
-    for (const int length : {static_cast<int>(MAX_COMMAND_TAIL),
-                             static_cast<int>(MAX_COMMAND_LINE)}) {
-        char storage[MAX_COMMAND_LINE + MAX_ARGUMENTS];
-        char *argv[MAX_ARGUMENTS + 2];
+    for (const int length :
+         {static_cast<int>(MAX_COMMAND_TAIL), static_cast<int>(MAX_CMDLINE)}) {
+        char storage[MAX_CMDLINE + MAX_TAIL_ARGUMENTS];
+        char *argv[MAX_TAIL_ARGUMENTS + 2];
         const int argc =
             split_command_tail(tail, length, "TOLVADAR", storage, argv);
-        ASSERT_EQ(MAX_ARGUMENTS + 1, argc) << length << " bytes";
+        ASSERT_EQ(MAX_TAIL_ARGUMENTS + 1, argc) << length << " bytes";
         for (int i = 1; i < argc; ++i) {
             const char expected[] = {static_cast<char>('a' + (i - 1) % 26),
                                      '\0'};

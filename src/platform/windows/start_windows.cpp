@@ -21,11 +21,11 @@ namespace
 // Every argument but the last ends in a blank or a quote, so a command line
 // holds at most half as many arguments as units; and each unit becomes at
 // most three bytes of UTF-8, with a NUL for its blank.
-enum { MAX_ARGUMENTS = MAX_COMMAND_LINE / 2 + 1 };
-enum { ARGUMENT_BYTES = 3 * MAX_COMMAND_LINE + 1 };
+enum { MAX_LINE_ARGUMENTS = MAX_COMMAND_LINE_UNITS / 2 + 1 };
+enum { ARGUMENT_BYTES = 3 * MAX_COMMAND_LINE_UNITS + 1 };
 
 char argument_text[ARGUMENT_BYTES];
-char *arguments[MAX_ARGUMENTS + 1];
+char *arguments[MAX_LINE_ARGUMENTS + 1];
 
 // Converts the count arguments into arguments, one after another in
 // argument_text. Returns false when they do not fit, which a command line
@@ -33,7 +33,7 @@ char *arguments[MAX_ARGUMENTS + 1];
 bool
 convert_arguments(int count, wchar_t **wide)
 {
-    if (count < 0 || count > MAX_ARGUMENTS)
+    if (count < 0 || count > MAX_LINE_ARGUMENTS)
         return false;
     int used = 0;
     for (int i = 0; i < count; ++i) {
