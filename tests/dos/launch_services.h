@@ -12,8 +12,8 @@ inline unsigned short exec_saved_sp = 0;
 dos_get_vector(unsigned char number, unsigned short *segment,
                unsigned short *offset)
 {
-    dos_detail::call_for_far_address(
-        static_cast<unsigned short>(0x3500 | number), segment, offset);
+    dos_call_for_far_address(static_cast<unsigned short>(0x3500 | number),
+                             segment, offset);
 }
 
 // 48h: a block of paragraphs at *segment; where there is no such block,
@@ -22,8 +22,8 @@ dos_get_vector(unsigned char number, unsigned short *segment,
 dos_allocate(unsigned short paragraphs, unsigned short *segment,
              unsigned short *largest)
 {
-    dos_detail::registers r = {0x4800, paragraphs, 0, 0};
-    if (!dos_detail::call(&r)) {
+    dos_registers r = {0x4800, paragraphs, 0, 0};
+    if (!dos_call(&r)) {
         *largest = r.bx;
         return false;
     }
@@ -35,8 +35,8 @@ dos_allocate(unsigned short paragraphs, unsigned short *segment,
 [[gnu::always_inline]] inline bool
 dos_resize_own_block(unsigned short paragraphs)
 {
-    dos_detail::registers r = {0x4a00, paragraphs, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x4a00, paragraphs, 0, 0};
+    return dos_call(&r);
 }
 
 // 4B00h's parameter block: the environment's segment (0: a copy of the
@@ -81,8 +81,8 @@ dos_exec(const char *path, const dos_exec_block *block, unsigned short *error)
 [[gnu::always_inline]] inline unsigned short
 dos_child_status()
 {
-    dos_detail::registers r = {0x4d00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x4d00, 0, 0, 0};
+    (void)dos_int21(&r);
     return r.ax;
 }
 
@@ -91,6 +91,6 @@ dos_child_status()
 [[gnu::always_inline]] inline bool
 dos_set_handle_count(unsigned short count)
 {
-    dos_detail::registers r = {0x6700, count, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x6700, count, 0, 0};
+    return dos_call(&r);
 }

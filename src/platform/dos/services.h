@@ -32,20 +32,17 @@ program_segment()
     return segment;
 }
 
-namespace dos_detail
-{
-
 // Pointers go in DX as 16-bit offsets: a .COM program's code, data and
 // stack share one segment, which DS already holds.
-struct registers {
+struct dos_registers {
     unsigned short ax, bx, cx, dx;
 };
 
 // INT 21h itself, with registers in and out; returns true when DOS left
 // the carry flag clear, as it does for a success (an error code in AX
 // otherwise).
-inline bool
-int21(registers *r)
+static inline bool
+dos_int21(dos_registers *r)
 {
     bool carry = false;
     asm volatile("int $0x21"
@@ -56,32 +53,32 @@ int21(registers *r)
     return !carry;
 }
 
-inline void
+static inline void
 forget_critical_error()
 {
     critical_error_happened = 0;
 }
 
-inline bool
+static inline bool
 critical_error_came()
 {
     return critical_error_happened != 0;
 }
 
 // Any INT 21h call, counted as above.
-inline bool
-call(registers *r)
+static inline bool
+dos_call(dos_registers *r)
 {
     forget_critical_error();
-    const bool done = int21(r);
+    const bool done = dos_int21(r);
     return done && !critical_error_came();
 }
 
 // A call that answers in ES:BX; ES is put back to the program's segment,
 // which DS holds.
-inline void
-call_for_far_address(unsigned short ax, unsigned short *segment,
-                     unsigned short *offset)
+static inline void
+dos_call_for_far_address(unsigned short ax, unsigned short *segment,
+                         unsigned short *offset)
 {
     unsigned short es = 0;
     unsigned short bx = 0;
@@ -93,25 +90,23 @@ call_for_far_address(unsigned short ax, unsigned short *segment,
     *offset = bx;
 }
 
-} // namespace dos_detail
-
 // 0Dh: writes every changed buffer of every drive out. It sets no carry
 // of its own, so only the record tells of a failure.
 [[gnu::always_inline]] inline bool
 dos_reset_disks()
 {
-    dos_detail::registers r = {0x0d00, 0, 0, 0};
-    dos_detail::forget_critical_error();
-    (void)dos_detail::int21(&r);
-    return !dos_detail::critical_error_came();
+    dos_registers r = {0x0d00, 0, 0, 0};
+    forget_critical_error();
+    (void)dos_int21(&r);
+    return !critical_error_came();
 }
 
 // 19h: the current drive, 0 for A:; bypasses the record.
 [[gnu::always_inline]] inline unsigned short
 dos_current_drive()
 {
-    dos_detail::registers r = {0x1900, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x1900, 0, 0, 0};
+    (void)dos_int21(&r);
     return r.ax & 0xff;
 }
 
@@ -133,8 +128,8 @@ dos_set_vector(unsigned char number, unsigned short segment,
 [[gnu::always_inline]] inline void
 dos_time(unsigned short *hour_minute, unsigned short *second_hundredth)
 {
-    dos_detail::registers r = {0x2c00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x2c00, 0, 0, 0};
+    (void)dos_int21(&r);
     *hour_minute = r.cx;
     *second_hundredth = r.dx;
 }
@@ -144,8 +139,8 @@ dos_time(unsigned short *hour_minute, unsigned short *second_hundredth)
 [[gnu::always_inline]] inline unsigned short
 dos_version()
 {
-    dos_detail::registers r = {0x3000, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x3000, 0, 0, 0};
+    (void)dos_int21(&r);
     return r.ax;
 }
 
@@ -156,9 +151,9 @@ enum { DOS_READ_ONLY = 0, DOS_READ_WRITE = 2 };
 [[gnu::always_inline]] inline bool
 dos_open(const char *path, unsigned char access, unsigned short *handle)
 {
-    dos_detail::registers r = {static_cast<unsigned short>(0x3d00 | access), 0,
-                               0, offset_of(path)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {static_cast<unsigned short>(0x3d00 | access), 0, 0,
+                       offset_of(path)};
+    if (!dos_call(&r))
         return false;
     *handle = r.ax;
     return true;
@@ -168,8 +163,8 @@ dos_open(const char *path, unsigned char access, unsigned short *handle)
 [[gnu::always_inline]] inline bool
 dos_close(unsigned short handle)
 {
-    dos_detail::registers r = {0x3e00, handle, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x3e00, handle, 0, 0};
+    return dos_call(&r);
 }
 
 // 3Fh: *got is the count DOS read, 0 at the end of the file.
@@ -177,8 +172,8 @@ dos_close(unsigned short handle)
 dos_read(unsigned short handle, char *bytes, unsigned short count,
          unsigned short *got)
 {
-    dos_detail::registers r = {0x3f00, handle, count, offset_of(bytes)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x3f00, handle, count, offset_of(bytes)};
+    if (!dos_call(&r))
         return false;
     *got = r.ax;
     return true;
@@ -189,8 +184,8 @@ dos_read(unsigned short handle, char *bytes, unsigned short count,
 dos_write(unsigned short handle, const char *bytes, unsigned short count,
           unsigned short *written)
 {
-    dos_detail::registers r = {0x4000, handle, count, offset_of(bytes)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4000, handle, count, offset_of(bytes)};
+    if (!dos_call(&r))
         return false;
     *written = r.ax;
     return true;
@@ -200,10 +195,10 @@ dos_write(unsigned short handle, const char *bytes, unsigned short count,
 [[gnu::always_inline]] inline bool
 dos_seek(unsigned short handle, unsigned long offset)
 {
-    dos_detail::registers r = {0x4200, handle,
-                               static_cast<unsigned short>(offset >> 16),
-                               static_cast<unsigned short>(offset & 0xffff)};
-    return dos_detail::call(&r);
+    dos_registers r = {0x4200, handle,
+                       static_cast<unsigned short>(offset >> 16),
+                       static_cast<unsigned short>(offset & 0xffff)};
+    return dos_call(&r);
 }
 
 // IOCTL 4400h: the handle's device information word (bit 7: a device; for
@@ -211,8 +206,8 @@ dos_seek(unsigned short handle, unsigned long offset)
 [[gnu::always_inline]] inline bool
 dos_device_information(unsigned short handle, unsigned short *information)
 {
-    dos_detail::registers r = {0x4400, handle, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4400, handle, 0, 0};
+    if (!dos_call(&r))
         return false;
     *information = r.dx;
     return true;
@@ -222,17 +217,17 @@ dos_device_information(unsigned short handle, unsigned short *information)
 [[gnu::always_inline]] inline bool
 dos_set_device_information(unsigned short handle, unsigned short information)
 {
-    dos_detail::registers r = {0x4401, handle, 0,
-                               static_cast<unsigned short>(information & 0xff)};
-    return dos_detail::call(&r);
+    dos_registers r = {0x4401, handle, 0,
+                       static_cast<unsigned short>(information & 0xff)};
+    return dos_call(&r);
 }
 
 // IOCTL 4407h: whether a device can take output now (AL FFh) or not (00h).
 [[gnu::always_inline]] inline bool
 dos_output_ready(unsigned short handle, bool *ready)
 {
-    dos_detail::registers r = {0x4407, handle, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4407, handle, 0, 0};
+    if (!dos_call(&r))
         return false;
     *ready = (r.ax & 0xff) != 0;
     return true;
@@ -243,8 +238,8 @@ dos_output_ready(unsigned short handle, bool *ready)
 [[gnu::always_inline]] inline bool
 dos_drive_owner(unsigned short drive, unsigned short *owner)
 {
-    dos_detail::registers r = {0x440e, drive, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x440e, drive, 0, 0};
+    if (!dos_call(&r))
         return false;
     *owner = r.ax & 0xff;
     return true;
@@ -254,9 +249,8 @@ dos_drive_owner(unsigned short drive, unsigned short *owner)
 [[noreturn, gnu::always_inline]] inline void
 dos_exit(unsigned char status)
 {
-    dos_detail::registers r = {static_cast<unsigned short>(0x4c00 | status), 0,
-                               0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {static_cast<unsigned short>(0x4c00 | status), 0, 0, 0};
+    (void)dos_int21(&r);
     for (;;) {
     }
 }
@@ -265,15 +259,15 @@ dos_exit(unsigned char status)
 [[gnu::always_inline]] inline void
 dos_list_of_lists(unsigned short *segment, unsigned short *offset)
 {
-    dos_detail::call_for_far_address(0x5200, segment, offset);
+    dos_call_for_far_address(0x5200, segment, offset);
 }
 
 // 68h (DOS 3.3 and later): commits the file's buffers to the disk.
 [[gnu::always_inline]] inline bool
 dos_commit(unsigned short handle)
 {
-    dos_detail::registers r = {0x6800, handle, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x6800, handle, 0, 0};
+    return dos_call(&r);
 }
 
 // The services the start-up's refusals call, as GNU as macros for its 8086

@@ -9,6 +9,7 @@
 #include "command_tail.h"
 #include "environment.h"
 #include "exit_status.h"
+#include "program_main.h"
 #include "services.h"
 #include "stdio_dos.h"
 
@@ -18,10 +19,6 @@
 
 extern "C" const char psp_tail_length;
 extern "C" const char psp_tail[MAX_COMMAND_TAIL];
-
-// The tool's own main, called by its symbol, as a C library's start-up
-// calls it: C++ lets no function of the program call main by its name.
-extern "C" int program_main(int argc, char **argv) __asm__("main");
 
 // Splits the command line into argv (MAX_TAIL_ARGUMENTS + 2 entries); returns
 // argc. A tail too long for the PSP is whole only in CMDLINE, where MS-DOS
