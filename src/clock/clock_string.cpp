@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform.h"
+
 // Writes value, 0 to 99, as two digits at text.
 static void
 put_two_digits(char *text, int value)
@@ -23,72 +25,59 @@ make_clock_string(char *buffer, int hours, int minutes)
 }
 
 bool
-clock_string_at(char *buffer, std::time_t when)
+current_clock_string(char *buffer)
 {
-    if (when == static_cast<std::time_t>(-1))
+    int hour = 0;
+    int minute = 0;
+    if (!local_time_of_day(&hour, &minute))
         return false;
-    // One thread and one call per run, so the shared result of localtime is
-    // safe, and it is the one conversion every target platform has.
-    const std::tm *local =
-        std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
-    if (local == nullptr)
-        return false;
-    make_clock_string(buffer, local->tm_hour, local->tm_min);
+    make_clock_string(buffer, hour, minute);
     return true;
 }
 
-bool
-current_clock_string(char *buffer)
+enum { HUNDREDTHS_PER_SECOND = 100 };
+enum { HUNDREDTHS_PER_MINUTE = 60 * HUNDREDTHS_PER_SECOND };
+enum { HUNDREDTHS_PER_HOUR = 60 * HUNDREDTHS_PER_MINUTE };
+enum { HUNDREDTHS_PER_DAY = 24 * HUNDREDTHS_PER_HOUR };
+
+// A field of `count` units, each `unit` hundredths long, as the hundredths
+// it adds to a time of day. Whole days are dropped first, so that what is
+// left is below a day whatever the field, and the sum of two texts' eight
+// fields stays within 32 bits: no wider arithmetic, which a 16-bit
+// target's compiler would call helpers for.
+static long
+hundredths_into_day(int count, long unit)
 {
-    return clock_string_at(buffer, std::time(nullptr));
+    const long units_per_day = HUNDREDTHS_PER_DAY / unit;
+    long rest = count % units_per_day;
+    if (rest < 0)
+        rest += units_per_day;
+    return rest * unit;
 }
 
-// Moves whole units of `base` out of *total, which is left below base, and
-// returns how many moved: the carry into the next field, however large the
-// field was.
-static long long
-carry_out(long long *total, long long base)
-{
-    if (*total < base)
-        return 0;
-    const long long units = *total / base;
-    *total -= units * base;
-    return units;
-}
-
-void
-add_clock_strings(char *target, const char *addend)
+// The time of day that clock text gives, in hundredths from midnight.
+static long
+hundredths_of(const char *clock)
 {
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
     int hundredths = 0;
-    int add_hours = 0;
-    int add_minutes = 0;
-    int add_seconds = 0;
-    int add_hundredths = 0;
-    (void)sscanf(target, "%d:%d:%d.%d", &hours, &minutes, &seconds,
-                 &hundredths);
-    (void)sscanf(addend, "%d:%d:%d.%d", &add_hours, &add_minutes, &add_seconds,
-                 &add_hundredths);
+    (void)sscanf(clock, "%d:%d:%d.%d", &hours, &minutes, &seconds, &hundredths);
+    return hundredths_into_day(hours, HUNDREDTHS_PER_HOUR) +
+           hundredths_into_day(minutes, HUNDREDTHS_PER_MINUTE) +
+           hundredths_into_day(seconds, HUNDREDTHS_PER_SECOND) +
+           hundredths_into_day(hundredths, 1);
+}
 
-    // Sums are taken wide so that no field of any text can overflow.
-    long long sum_hundredths = 0LL + hundredths + add_hundredths;
-    long long sum_seconds =
-        0LL + seconds + add_seconds + carry_out(&sum_hundredths, 100);
-    long long sum_minutes =
-        0LL + minutes + add_minutes + carry_out(&sum_seconds, 60);
-    const long long sum_hours =
-        (0LL + hours + add_hours + carry_out(&sum_minutes, 60)) % 24;
-
-    // Text the tool never makes can leave a field negative or wide; such a
-    // sum is written in full to scratch and cut to the clock string's size.
-    char sum[4 * 21 + 4];
-    (void)snprintf(sum, sizeof sum, "%2lld:%2lld:%2lld.%2lld", sum_hours,
-                   sum_minutes, sum_seconds, sum_hundredths);
-    int length = 0;
-    // Each field is two wide at least, so no NUL comes before the length.
-    for (; length < CLOCK_STRING_LENGTH && sum[length] != '\0'; ++length)
-        target[length] = sum[length] == ' ' ? '0' : sum[length];
-    target[length] = '\0';
+void
+add_clock_strings(char *target, const char *addend)
+{
+    const long sum =
+        (hundredths_of(target) + hundredths_of(addend)) % HUNDREDTHS_PER_DAY;
+    make_clock_string(target, static_cast<int>(sum / HUNDREDTHS_PER_HOUR),
+                      static_cast<int>(sum / HUNDREDTHS_PER_MINUTE % 60));
+    put_two_digits(target + 6,
+                   static_cast<int>(sum / HUNDREDTHS_PER_SECOND % 60));
+    put_two_digits(target + 9, static_cast<int>(sum % HUNDREDTHS_PER_SECOND));
 }

@@ -1,8 +1,6 @@
 // clock_string.h: times of day held as text, HH:MM:SS.hh, zero-filled.
 #pragma once
 
-#include <ctime>
-
 enum { CLOCK_STRING_LENGTH = 11 };                    // NUL not counted
 enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
 // Cut after its minutes, a clock string is HH:MM, the event time as the host
@@ -13,17 +11,14 @@ enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
 // minutes 0 to 59; callers pass no others.
 void make_clock_string(char *buffer, int hours, int minutes);
 
-// Writes the local time of day at `when` into buffer (CLOCK_STRING_SIZE
-// bytes), seconds dropped. Returns false, leaving buffer alone, when the
-// time cannot be converted to local time.
-bool clock_string_at(char *buffer, std::time_t when);
-
-// As clock_string_at for the system clock's current time; returns false
-// when the clock cannot be read or converted.
+// Reads the clock, converts it to local time and writes the time of day
+// into buffer (CLOCK_STRING_SIZE bytes), seconds dropped. Returns false,
+// leaving buffer alone, when the clock cannot be read or converted.
 bool current_clock_string(char *buffer);
 
 // Adds the time in addend to the time in target, carrying through every
 // field and dropping whole days, and writes the zero-filled sum into target
 // (CLOCK_STRING_SIZE bytes). Reports no errors: a field that does not parse
-// counts as 0.
+// counts as 0, and one of any size or sign counts by its value (-1 minute
+// is 23:59), so that any text gives a time of day.
 void add_clock_strings(char *target, const char *addend);

@@ -36,6 +36,13 @@ bool is_same_file(const file_identity *a, const file_identity *b);
 // not a file (a FIFO, a device, a socket), which gives no zone.
 bool load_time_zone();
 
+// Reads the system clock and writes the local time of day it shows into
+// *hour (0 to 23) and *minute (0 to 59). Returns false, writing neither,
+// when the clock cannot be read or its time has no local time of day: on
+// POSIX and Windows a time() of -1 or a time beyond what localtime
+// converts, on DOS a reading that no day has.
+bool local_time_of_day(int *hour, int *minute);
+
 // Opens the existing file at path for binary read and update, as
 // fopen(path, "rb+") does; path is the argument as the command line gave
 // it (on Windows in UTF-8, as its start-up hands every argument to main).

@@ -17,12 +17,12 @@ E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 make_work
 load_facts
 
-# Finest around the limit: the program needs 995 paragraphs, as the
+# Finest around the limit: the program needs 800 paragraphs, as the
 # documents say and dos.sizes_in_the_documents holds, and DOS takes its
 # own blocks for the start (the environment's copy, the control blocks)
-# from what is left free first; in this boot 1003 are refused, 1004 exact.
-sizes="100 400 600 750 890 935 985 993 994 995 996 999 1000 1001 1002 1003 1004 1038
-1100 1200 4000"
+# from what is left free first; in this boot 808 are refused, 809 exact.
+sizes="100 400 540 560 600 700 790 798 799 800 801 804 805 806 807 808 809 810 850
+900 1100 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2

@@ -53,8 +53,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launch_services.h"
 #include "launch_status.h"
-#include "services.h"
 
 extern "C" const char psp_tail_length;
 extern "C" const char psp_tail[127];

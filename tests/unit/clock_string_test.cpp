@@ -7,6 +7,7 @@
 
 #include "clock_string.h"
 #include "event_line.h"
+#include "local_time.h"
 
 TEST(make_clock_string, zero_fills_and_allows_a_whole_day)
 {
@@ -65,15 +66,21 @@ TEST(add_clock_strings, carries_through_every_field)
     struct {
         const char *target, *addend, *expected;
     } const cases[] = {
-        {"00:15:00.00", "23:50:00.00", "00:05:00.00"}, // passes midnight
-        {"24:00:00.00", "13:27:00.00", "13:27:00.00"}, // a day adds nothing
-        {"01:30:00.00", "09:45:00.00", "11:15:00.00"}, // minute carry
-        {"23:59:59.99", "00:00:00.01", "00:00:00.00"}, // every field carries
-        {"00:00:59.50", "00:00:00.50", "00:01:00.00"}, // hundredths to minutes
-        {"00:00:00.99", "00:00:00.99", "00:00:01.98"}, // carry at 100, not 99
-        {"00:00:30.00", "00:00:30.00", "00:01:00.00"}, // carry at 60, not 59
-        {"00:00:00.00", "09:07:00.00", "09:07:00.00"}, // zero-filled
-        {"12:00:00.00", "junk", "12:00:00.00"},        // unreadable is 0
+        {"00:15:00.00", "23:50:00.00", "00:05:00.00"},  // passes midnight
+        {"24:00:00.00", "13:27:00.00", "13:27:00.00"},  // a day adds nothing
+        {"01:30:00.00", "09:45:00.00", "11:15:00.00"},  // minute carry
+        {"23:59:59.99", "00:00:00.01", "00:00:00.00"},  // every field carries
+        {"00:00:59.50", "00:00:00.50", "00:01:00.00"},  // hundredths to minutes
+        {"00:00:00.99", "00:00:00.99", "00:00:01.98"},  // carry at 100, not 99
+        {"00:00:30.00", "00:00:30.00", "00:01:00.00"},  // carry at 60, not 59
+        {"00:00:00.00", "09:07:00.00", "09:07:00.00"},  // zero-filled
+        {"12:00:00.00", "junk", "12:00:00.00"},         // unreadable is 0
+        {"00:10:00.00", "00:-15:00.00", "23:55:00.00"}, // a negative field
+        {"00:00:00.00", "-1:00:00.00", "23:00:00.00"},  // counts back
+        // The widest fields carry with no overflow.
+        {"2147483647:59:59.99", "00:00:00.01", "08:00:00.00"},
+        {"00:2147483647:00.00", "00:00:2147483647.2147483647", "18:35:03.47"},
+        {"-2147483648:00:00.00", "00:00:00.00", "16:00:00.00"},
     };
     for (const auto &c : cases) {
         char target[CLOCK_STRING_SIZE];
@@ -110,7 +117,7 @@ set_zone(const char *zone)
 }
 #endif
 
-class clock_string_at_zone : public ::testing::Test
+class local_time_at_zone : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -128,31 +135,34 @@ class clock_string_at_zone : public ::testing::Test
     char saved_zone[256] = "";
 };
 
-TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
+TEST_F(local_time_at_zone, converts_to_local_time_and_drops_seconds)
 {
     const std::time_t instant = 1709648437; // 2024-03-05 14:20:37 UTC
     struct {
         const char *zone;
         std::time_t when;
-        const char *expected;
+        int hour, minute;
     } const cases[] = {
-        {"UTC0", instant, "14:20:00.00"},
-        {"XYZ-5:30", instant, "19:50:00.00"}, // half-hour zone east of UTC
-        {"ABC+10", instant, "04:20:00.00"}, // the local date is the day before
+        {"UTC0", instant, 14, 20},
+        {"XYZ-5:30", instant, 19, 50}, // half-hour zone east of UTC
+        {"ABC+10", instant, 4, 20},    // the local date is the day before
         // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC.
-        {"UTC0", static_cast<std::time_t>(2147483648LL), "03:14:00.00"},
-        {"UTC0", static_cast<std::time_t>(4102497037LL), "14:30:00.00"}, // 2100
+        {"UTC0", static_cast<std::time_t>(2147483648LL), 3, 14},
+        {"UTC0", static_cast<std::time_t>(4102497037LL), 14, 30}, // 2100
     };
     static_assert(sizeof(std::time_t) >= 8, "time_t must outlast 2038");
     for (const auto &c : cases) {
         set_zone(c.zone);
-        char clock[CLOCK_STRING_SIZE] = "unchanged";
-        EXPECT_TRUE(clock_string_at(clock, c.when)) << c.zone << " " << c.when;
-        EXPECT_STREQ(c.expected, clock) << c.zone << " " << c.when;
+        int hour = -1;
+        int minute = -1;
+        EXPECT_TRUE(local_time_at(c.when, &hour, &minute))
+            << c.zone << " " << c.when;
+        EXPECT_EQ(c.hour, hour) << c.zone << " " << c.when;
+        EXPECT_EQ(c.minute, minute) << c.zone << " " << c.when;
     }
 }
 
-TEST_F(clock_string_at_zone, refuses_a_time_that_cannot_be_converted)
+TEST_F(local_time_at_zone, refuses_a_time_that_cannot_be_converted)
 {
     set_zone("UTC0");
     const std::time_t unconvertible[] = {
@@ -165,8 +175,10 @@ TEST_F(clock_string_at_zone, refuses_a_time_that_cannot_be_converted)
 #endif
     };
     for (const std::time_t when : unconvertible) {
-        char clock[CLOCK_STRING_SIZE] = "unchanged";
-        EXPECT_FALSE(clock_string_at(clock, when)) << when;
-        EXPECT_STREQ("unchanged", clock) << when;
+        int hour = -1;
+        int minute = -1;
+        EXPECT_FALSE(local_time_at(when, &hour, &minute)) << when;
+        EXPECT_EQ(-1, hour) << when;
+        EXPECT_EQ(-1, minute) << when;
     }
 }

@@ -1,35 +1,40 @@
 // The DOS layer's pure functions, built for the host and held against the
 // host's C library: every format and scan the tool uses, the command tail
-// and where it is whole, the 64-bit division helpers and the calendar
-// behind time and localtime.
+// and where it is whole, and the clock's reading.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "calendar.h"
+#include "banner.h"
+#include "clock.h"
 #include "command_tail.h"
 #include "event_line.h"
 #include "format.h"
 #include "messages.h"
-#include "wide_division.h"
 
 namespace
 {
 
-__attribute__((format(printf, 3, 4))) int
-layer_format(char *buffer, size_t size, const char *format, ...)
+void
+append_byte(void *context, char c)
 {
+    static_cast<std::string *>(context)->push_back(c);
+}
+
+__attribute__((format(printf, 2, 3))) std::string
+layer_format(int *count, const char *format, ...)
+{
+    std::string text;
     va_list arguments;
     va_start(arguments, format);
-    const int count = format_into(buffer, size, format, arguments);
+    *count = format_with(append_byte, &text, format, arguments);
     va_end(arguments);
-    return count;
+    return text;
 }
 
 __attribute__((format(scanf, 2, 3))) int
@@ -42,62 +47,21 @@ layer_scan(const char *text, const char *format, ...)
     return count;
 }
 
-// Formats with the layer and with the host's snprintf into buffers of
-// `size` bytes, and compares the texts and the counts. A macro, so that
-// each format stays a literal that -Wformat checks.
-#define EXPECT_SAME_FORMAT(size, ...)                                          \
+// Formats with the layer and with the host's snprintf, and compares the
+// texts and the counts. A macro, so that each format stays a literal that
+// -Wformat checks.
+#define EXPECT_SAME_FORMAT(...)                                                \
     do {                                                                       \
-        char ours[size], host[size];                                           \
-        memset(ours, 'x', sizeof ours);                                        \
-        memset(host, 'x', sizeof host);                                        \
-        const int our_count = layer_format(ours, sizeof ours, __VA_ARGS__);    \
+        char host[256];                                                        \
         const int host_count = snprintf(host, sizeof host, __VA_ARGS__);       \
+        ASSERT_LT(host_count, static_cast<int>(sizeof host)) << #__VA_ARGS__;  \
+        int our_count = -1;                                                    \
+        const std::string ours = layer_format(&our_count, __VA_ARGS__);        \
         EXPECT_EQ(host_count, our_count) << #__VA_ARGS__;                      \
-        EXPECT_EQ(0, memcmp(host, ours, sizeof ours))                          \
-            << #__VA_ARGS__ << ": got \"" << ours << "\", want \"" << host     \
-            << "\"";                                                           \
+        EXPECT_EQ(std::string(host), ours) << #__VA_ARGS__;                    \
     } while (0)
 
 } // namespace
-
-TEST(dos_format, gives_the_clock_string_formats_as_the_c_library_does)
-{
-    const int ints[] = {0,
-                        7,
-                        9,
-                        10,
-                        23,
-                        24,
-                        99,
-                        100,
-                        12345,
-                        -1,
-                        -9,
-                        -10,
-                        std::numeric_limits<int>::max(),
-                        std::numeric_limits<int>::min()};
-    for (const int hours : ints)
-        for (const int minutes : ints)
-            EXPECT_SAME_FORMAT(12, "%02d:%02d:00.00", hours, minutes);
-
-    // The sum's fields: narrow, wide, negative and the extremes of long long.
-    const long long wide[] = {0,
-                              5,
-                              10,
-                              59,
-                              99,
-                              100,
-                              -1,
-                              -10,
-                              4294967296LL,
-                              -4294967297LL,
-                              1000000000000000000LL,
-                              std::numeric_limits<long long>::max(),
-                              std::numeric_limits<long long>::min()};
-    for (const long long a : wide)
-        for (const long long b : wide)
-            EXPECT_SAME_FORMAT(88, "%2lld:%2lld:%2lld.%2lld", a, b, b, a);
-}
 
 // The driver's own formats, with the arguments it passes: a conversion
 // added to one that the layer lacks fails here.
@@ -106,33 +70,23 @@ TEST(dos_format, gives_the_report_and_message_formats_as_the_c_library_does)
     const char *const texts[] = {"", "03:00\r\n", "C:\\PCB\\PCBOARD.DAT",
                                  "100% sure", "Event 09:07\r\n"};
     for (const char *text : texts) {
-        EXPECT_SAME_FORMAT(64, "%s", text);
-        EXPECT_SAME_FORMAT(64, "%s%c%c", text, '\r', '\n');
-        EXPECT_SAME_FORMAT(64, REPORT_CURRENT_TIME, text);
-        EXPECT_SAME_FORMAT(64, REPORT_NEXT_EVENT, text);
-        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_OPEN, text);
-        EXPECT_SAME_FORMAT(64, MESSAGE_ENDS_EARLY, text, EVENT_LINE_NUMBER);
-        EXPECT_SAME_FORMAT(64, MESSAGE_TOO_LONG, EVENT_LINE_NUMBER, text);
-        EXPECT_SAME_FORMAT(96, MESSAGE_NO_EVENT_TIME, EVENT_LINE_NUMBER, text);
-        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_READ, text);
-        EXPECT_SAME_FORMAT(64, MESSAGE_CANNOT_WRITE, text);
+        EXPECT_SAME_FORMAT("%s", text);
+        EXPECT_SAME_FORMAT("%s%c%c", text, '\r', '\n');
+        EXPECT_SAME_FORMAT(REPORT_CURRENT_TIME, text);
+        EXPECT_SAME_FORMAT(REPORT_NEXT_EVENT, text);
+        EXPECT_SAME_FORMAT(MESSAGE_CANNOT_OPEN, text);
+        EXPECT_SAME_FORMAT(MESSAGE_ENDS_EARLY, text, EVENT_LINE_NUMBER);
+        EXPECT_SAME_FORMAT(MESSAGE_TOO_LONG, EVENT_LINE_NUMBER, text);
+        EXPECT_SAME_FORMAT(MESSAGE_NO_EVENT_TIME, EVENT_LINE_NUMBER, text);
+        EXPECT_SAME_FORMAT(MESSAGE_CANNOT_READ, text);
+        EXPECT_SAME_FORMAT(MESSAGE_CANNOT_WRITE, text);
     }
+    EXPECT_SAME_FORMAT(TOLVADAR_BANNER "\n");
     for (const char *message :
          {REPORT_EVENT_TIME, MESSAGE_USAGE, MESSAGE_BAD_MINUTES,
           MESSAGE_NO_CLOCK, MESSAGE_REPORT_LOST})
-        EXPECT_SAME_FORMAT(192, "%s", message);
+        EXPECT_SAME_FORMAT("%s", message);
 }
-
-namespace
-{
-
-void
-append_byte(void *context, char c)
-{
-    static_cast<std::string *>(context)->push_back(c);
-}
-
-} // namespace
 
 // The bytes fwrite sends and the count it returns, NUL bytes among them, as
 // the report's event line goes out; the host's fwrite writes to a binary
@@ -173,32 +127,23 @@ TEST(dos_put_items, hands_on_what_fwrite_writes)
     }
 }
 
-// The cuts are meant: g++ would warn of them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-truncation"
-#endif
-TEST(dos_format, cuts_at_the_buffer_size_and_still_counts_the_whole_text)
-{
-    EXPECT_SAME_FORMAT(1, "%02d:%02d:00.00", 9, 7);
-    EXPECT_SAME_FORMAT(6, "%02d:%02d:00.00", 9, 7);
-    EXPECT_SAME_FORMAT(11, "%02d:%02d:00.00", 9, 7);
-    EXPECT_SAME_FORMAT(12, "%02d:%02d:00.00", 123, 7);
-    EXPECT_SAME_FORMAT(12, "%2lld:%2lld:%2lld.%2lld", -100LL, 0LL, 1LL, 2LL);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
 TEST(dos_format, matches_the_c_library_on_random_values)
 {
-    std::mt19937_64 random(20241222);
+    std::mt19937 random(20241222);
+    const int edges[] = {0,
+                         1,
+                         9,
+                         10,
+                         -1,
+                         -10,
+                         std::numeric_limits<int>::max(),
+                         std::numeric_limits<int>::min()};
+    for (const int value : edges)
+        EXPECT_SAME_FORMAT("%d", value);
     for (int i = 0; i < 20000; ++i) {
-        const auto value = static_cast<long long>(random());
-        const int shift = static_cast<int>(random() % 64);
-        const long long shorter = value >> shift; // every magnitude
-        EXPECT_SAME_FORMAT(24, "%2lld", shorter);
-        EXPECT_SAME_FORMAT(16, "%02d", static_cast<int>(shorter));
+        const auto value = static_cast<int>(random());
+        const int shift = static_cast<int>(random() % 32);
+        EXPECT_SAME_FORMAT("%d", value >> shift); // every magnitude
     }
 }
 
@@ -292,8 +237,8 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
         {" F 90\r junk after CR", {"F", "90"}},
     };
     for (const auto &c : cases) {
-        char storage[MAX_COMMAND_TAIL + MAX_ARGUMENTS];
-        char *argv[MAX_ARGUMENTS + 2];
+        char storage[MAX_COMMAND_TAIL + MAX_TAIL_ARGUMENTS];
+        char *argv[MAX_TAIL_ARGUMENTS + 2];
         const int length = static_cast<int>(strlen(c.tail));
         const int argc =
             split_command_tail(c.tail, length, "TOLVADAR", storage, argv);
@@ -308,19 +253,19 @@ TEST(split_command_tail, splits_as_a_dos_c_library_does)
 // Tails of one-letter arguments: the fullest the PSP holds, 127 bytes,
 // needs every entry of argv and every byte of storage; a longer one from
 // CMDLINE has more arguments than argv has entries, and the first
-// MAX_ARGUMENTS are kept.
+// MAX_TAIL_ARGUMENTS are kept.
 TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
 {
-    static char tail[MAX_COMMAND_LINE];
-    for (int i = 0; i < MAX_COMMAND_LINE; ++i)
+    static char tail[MAX_CMDLINE];
+    for (int i = 0; i < MAX_CMDLINE; ++i)
         tail[i] = i % 2 == 0 ? static_cast<char>('a' + i / 2 % 26) : ' ';
-    for (const int length : {static_cast<int>(MAX_COMMAND_TAIL),
-                             static_cast<int>(MAX_COMMAND_LINE)}) {
-        char storage[MAX_COMMAND_LINE + MAX_ARGUMENTS];
-        char *argv[MAX_ARGUMENTS + 2];
+    for (const int length :
+         {static_cast<int>(MAX_COMMAND_TAIL), static_cast<int>(MAX_CMDLINE)}) {
+        char storage[MAX_CMDLINE + MAX_TAIL_ARGUMENTS];
+        char *argv[MAX_TAIL_ARGUMENTS + 2];
         const int argc =
             split_command_tail(tail, length, "TOLVADAR", storage, argv);
-        ASSERT_EQ(MAX_ARGUMENTS + 1, argc) << length << " bytes";
+        ASSERT_EQ(MAX_TAIL_ARGUMENTS + 1, argc) << length << " bytes";
         for (int i = 1; i < argc; ++i) {
             const char expected[] = {static_cast<char>('a' + (i - 1) % 26),
                                      '\0'};
@@ -330,72 +275,9 @@ TEST(split_command_tail, keeps_at_most_the_arguments_argv_holds)
     }
 }
 
-TEST(divide_wide, matches_the_compiler_s_division)
-{
-    std::mt19937_64 random(1987);
-    const unsigned long long edges[] = {
-        0ULL,     1ULL,          2ULL,           9ULL,  10ULL,
-        86400ULL, 0xffffffffULL, 0x100000000ULL, ~0ULL, ~0ULL >> 1};
-    std::vector<unsigned long long> values(std::begin(edges), std::end(edges));
-    for (int i = 0; i < 2000; ++i)
-        values.push_back(random() >> (random() % 64));
-    for (const unsigned long long a : values) {
-        for (const unsigned long long b : values) {
-            if (b == 0)
-                continue;
-            unsigned long long rest = 0;
-            const unsigned long long quotient = divide_wide(a, b, &rest);
-            if (quotient != a / b || rest != a % b)
-                ADD_FAILURE() << a << " / " << b << ": got " << quotient
-                              << " rest " << rest;
-            const auto sa = static_cast<long long>(a);
-            const auto sb = static_cast<long long>(b);
-            if (sa == std::numeric_limits<long long>::min() && sb == -1)
-                continue; // overflows in C too
-            long long signed_rest = 0;
-            const long long signed_quotient =
-                divide_signed_wide(sa, sb, &signed_rest);
-            if (signed_quotient != sa / sb || signed_rest != sa % sb)
-                ADD_FAILURE() << sa << " / " << sb << ": got "
-                              << signed_quotient << " rest " << signed_rest;
-        }
-    }
-}
-
-// Every day from 1970 to 2107, the last year a DOS date can hold, at a
-// time of day that changes from day to day, both ways.
-TEST(calendar, agrees_with_gmtime_and_timegm_on_every_dos_date)
-{
-    int failures = 0;
-    for (long long day = 0; day <= 50768; ++day) {
-        const long long seconds = day * 86400 + (day * 7919) % 86400;
-        const auto host_seconds = static_cast<time_t>(seconds);
-        std::tm host = {};
-        ASSERT_NE(nullptr, gmtime_r(&host_seconds, &host));
-        std::tm ours = {};
-        calendar_of(seconds, &ours);
-        const bool same =
-            ours.tm_year == host.tm_year && ours.tm_mon == host.tm_mon &&
-            ours.tm_mday == host.tm_mday && ours.tm_hour == host.tm_hour &&
-            ours.tm_min == host.tm_min && ours.tm_sec == host.tm_sec &&
-            ours.tm_wday == host.tm_wday && ours.tm_yday == host.tm_yday &&
-            ours.tm_isdst == 0;
-        const long long back = seconds_since_1970(
-            host.tm_year + 1900, host.tm_mon + 1, host.tm_mday, host.tm_hour,
-            host.tm_min, host.tm_sec);
-        if ((!same || back != static_cast<long long>(timegm(&host))) &&
-            ++failures <= 10)
-            ADD_FAILURE() << "at " << seconds << ": got " << ours.tm_year + 1900
-                          << "-" << ours.tm_mon + 1 << "-" << ours.tm_mday
-                          << " " << ours.tm_hour << ":" << ours.tm_min << ":"
-                          << ours.tm_sec << ", back " << back;
-    }
-    EXPECT_EQ(0, failures);
-}
-
 // INT 21h 2Ch's fields, each at its last value and one past it: a clock
 // driver's reading outside a day is refused, as 2Ch has no error flag.
-TEST(is_time_of_day, takes_each_field_up_to_its_last_value)
+TEST(time_of_day_of_reading, takes_each_field_up_to_its_last_value)
 {
     struct {
         unsigned hour, minute, second, hundredths;
@@ -403,6 +285,7 @@ TEST(is_time_of_day, takes_each_field_up_to_its_last_value)
     } const cases[] = {
         {0, 0, 0, 0, true},          // midnight
         {23, 59, 59, 99, true},      // each field at its last value
+        {14, 20, 37, 5, true},       // seconds and hundredths are dropped
         {24, 0, 0, 0, false},        // the hour one past
         {25, 20, 0, 0, false},       // a driver's hour 25
         {14, 60, 0, 0, false},       // the minute one past
@@ -411,9 +294,21 @@ TEST(is_time_of_day, takes_each_field_up_to_its_last_value)
         {14, 20, 0, 100, false},     // the hundredths one past
         {255, 255, 255, 255, false}, // every field FFh
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.expected,
-                  is_time_of_day(c.hour, c.minute, c.second, c.hundredths))
-            << c.hour << ":" << c.minute << ":" << c.second << "."
-            << c.hundredths;
+    for (const auto &c : cases) {
+        const auto hour_minute =
+            static_cast<unsigned short>(c.hour << 8 | c.minute);
+        const auto second_hundredth =
+            static_cast<unsigned short>(c.second << 8 | c.hundredths);
+        int hour = -1;
+        int minute = -1;
+        const bool read = time_of_day_of_reading(hour_minute, second_hundredth,
+                                                 &hour, &minute);
+        EXPECT_EQ(c.expected, read) << c.hour << ":" << c.minute << ":"
+                                    << c.second << "." << c.hundredths;
+        // A refused reading writes nothing.
+        EXPECT_EQ(c.expected ? static_cast<int>(c.hour) : -1, hour)
+            << c.hour << ":" << c.minute;
+        EXPECT_EQ(c.expected ? static_cast<int>(c.minute) : -1, minute)
+            << c.hour << ":" << c.minute;
+    }
 }

@@ -24,10 +24,10 @@
 #include <cwchar>
 #include <windows.h>
 
+#include "utf8.h"
+
 namespace
 {
-
-enum { MAX_COMMAND_LINE = 32767 };
 
 // Past one argument of a command line and the blanks after it: a quote
 // begins or ends a quoted stretch, in which blanks belong to the argument.
@@ -137,9 +137,9 @@ main(int argc, char **argv)
         return 97;
     if (output == INVALID_HANDLE_VALUE)
         return 98;
-    static wchar_t command_line[MAX_COMMAND_LINE + 1];
+    static wchar_t command_line[MAX_COMMAND_LINE_UNITS + 1];
     const wchar_t *program = skip_argument(skip_argument(GetCommandLineW()));
-    (void)wcsncpy(command_line, program, MAX_COMMAND_LINE);
+    (void)wcsncpy(command_line, program, MAX_COMMAND_LINE_UNITS);
     STARTUPINFOW start = {};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;

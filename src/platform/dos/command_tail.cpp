@@ -47,7 +47,7 @@ split_command_tail(const char *tail, int length, const char *program,
     argv[argc++] = const_cast<char *>(program);
     int i = 0;
     char *out = storage;
-    while (argc <= MAX_ARGUMENTS) {
+    while (argc <= MAX_TAIL_ARGUMENTS) {
         while (i < length && is_blank(tail[i]))
             ++i;
         if (i >= length || tail[i] == '\r')

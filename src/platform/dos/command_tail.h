@@ -6,8 +6,8 @@
 
 enum { MAX_COMMAND_TAIL = 127 };       // the tail's room in the PSP
 enum { MAX_WHOLE_COMMAND_TAIL = 126 }; // the most a tail with its CR holds
-enum { MAX_COMMAND_LINE = 256 };       // the longest CMDLINE taken
-enum { MAX_ARGUMENTS = 64 };           // more are never a valid call
+enum { MAX_CMDLINE = 256 };            // the longest CMDLINE taken
+enum { MAX_TAIL_ARGUMENTS = 64 };      // more are never a valid call
 
 // Finds the whole command tail: the PSP's own tail (psp_length bytes at
 // psp_tail) when it is at most MAX_WHOLE_COMMAND_TAIL bytes; else the part
@@ -22,9 +22,9 @@ int whole_command_tail(const char *psp_tail, int psp_length,
                        const char **tail);
 
 // Splits the length bytes of tail into arguments, kept NUL-terminated in
-// storage (at least length + MAX_ARGUMENTS bytes), and points argv[1] on at
-// them after program; argv ends with a null pointer, so it needs
-// MAX_ARGUMENTS + 2 entries. Returns argc, counting at most MAX_ARGUMENTS
-// arguments. A CR ends the tail early.
+// storage (at least length + MAX_TAIL_ARGUMENTS bytes), and points argv[1] on
+// at them after program; argv ends with a null pointer, so it needs
+// MAX_TAIL_ARGUMENTS + 2 entries. Returns argc, counting at most
+// MAX_TAIL_ARGUMENTS arguments. A CR ends the tail early.
 int split_command_tail(const char *tail, int length, const char *program,
                        char *storage, char **argv);

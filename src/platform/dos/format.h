@@ -1,8 +1,9 @@
 // format.h: the printf- and scanf-style conversions of the DOS layer's
 // stdio, and the bytes its fwrite hands on. They use nothing of a C
 // library, so the native tests hold them against the host's.
-// Formatting: the flag 0 and a decimal width on %d, the length ll, and the
-// conversions d, s and c, which are what the tool's formats use.
+// Formatting: the conversions d (an int), s and c, with no flag, width,
+// precision or length, which is what the tool's formats use; any other
+// conversion ends the text there.
 // Scanning: %d, which skips the white space before a number, and literal
 // characters; a %d beyond int keeps the value's low 32 bits, as glibc does
 // up to 18 digits.
@@ -24,11 +25,6 @@ int format_with(put_function put, void *context, const char *format,
 // is 0, as fwrite does when every item goes out.
 size_t put_items(put_function put, void *context, const void *items,
                  size_t size, size_t count);
-
-// As vsnprintf: at most size - 1 characters and a NUL into buffer; returns
-// the count the whole text has.
-int format_into(char *buffer, size_t size, const char *format,
-                va_list arguments);
 
 // As vsscanf: returns the count of values stored, or -1 if the text ends
 // before the first conversion.

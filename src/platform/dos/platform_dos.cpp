@@ -1,5 +1,6 @@
 // The platform's part of a run on DOS, over the layer's stdio, its DOS
-// services and its handlers.
+// services, its handlers and its clock.
+#include "clock.h"
 #include "handlers.h"
 #include "platform.h"
 #include "services.h"
@@ -29,6 +30,17 @@ bool
 load_time_zone()
 {
     return true;
+}
+
+// One reading of 2Ch holds the hour and the minute together, so no tick
+// of the clock can fall between them.
+bool
+local_time_of_day(int *hour, int *minute)
+{
+    unsigned short hour_minute = 0;
+    unsigned short second_hundredth = 0;
+    dos_time(&hour_minute, &second_hundredth);
+    return time_of_day_of_reading(hour_minute, second_hundredth, hour, minute);
 }
 
 FILE *

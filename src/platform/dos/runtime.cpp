@@ -1,9 +1,11 @@
-// What the compiler's code calls on its own: the byte functions and the
-// 64-bit division helpers. The i386 libgcc has them, but as protected-mode
-// code, which real mode cannot run.
+// The byte functions, which the tool calls and GCC may call on its own:
+// it requires memcpy, memmove, memset and memcmp of a freestanding program
+// and may emit a call to any of them for a copy, a fill or a comparison,
+// so they stay whether or not a build of today links them. The program
+// does no 64-bit division, so libgcc's helpers for it, which are
+// protected-mode code that real mode cannot run, have no stand-in here:
+// a division that needs them fails to link.
 #include <cstring>
-
-#include "wide_division.h"
 
 extern "C" {
 
@@ -59,45 +61,5 @@ memcmp(const void *a, const void *b, size_t count)
             return x[i] < y[i] ? -1 : 1;
     return 0;
 }
-
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp):
-// the compiler calls these by their libgcc names.
-// g++ calls these for 64-bit / and %: the divmod forms return the quotient
-// and store the remainder.
-unsigned long long
-__udivmoddi4(unsigned long long a, unsigned long long b,
-             unsigned long long *remainder)
-{
-    unsigned long long rest = 0;
-    const unsigned long long quotient = divide_wide(a, b, &rest);
-    if (remainder != nullptr)
-        *remainder = rest;
-    return quotient;
-}
-
-long long
-__divmoddi4(long long a, long long b, long long *remainder)
-{
-    long long rest = 0;
-    const long long quotient = divide_signed_wide(a, b, &rest);
-    if (remainder != nullptr)
-        *remainder = rest;
-    return quotient;
-}
-
-long long
-__divdi3(long long a, long long b)
-{
-    return __divmoddi4(a, b, nullptr);
-}
-
-long long
-__moddi3(long long a, long long b)
-{
-    long long remainder = 0;
-    (void)__divmoddi4(a, b, &remainder);
-    return remainder;
-}
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 } // extern "C"

@@ -1,12 +1,13 @@
-// services.h: every DOS service (INT 21h) that the layer and LAUNCH.COM
-// call, each named once. A call has failed when DOS set the carry flag, and
-// also when a critical error came during it, which DOS 2, or a DOS that
-// could not take Fail for the answer, reports as a success with a short
-// count or with bytes that never reached the disk. A wrapper of a call that
-// can fail returns true when it succeeded; one that says it bypasses the
-// record goes by the carry flag alone, or returns what it read where DOS
-// has no failure to give. Each is forced inline: a few instructions around
-// one INT 21h take less room in place than a call and its frame.
+// services.h: every DOS service (INT 21h) that the layer calls, each named
+// once; tests/dos/launch_services.h adds those that only LAUNCH.COM calls. A
+// call has failed when DOS set the carry flag, and also when a critical error
+// came during it, which DOS 2, or a DOS that could not take Fail for the
+// answer, reports as a success with a short count or with bytes that never
+// reached the disk. A wrapper of a call that can fail returns true when it
+// succeeded; one that says it bypasses the record goes by the carry flag alone,
+// or returns what it read where DOS has no failure to give. Each is forced
+// inline: a few instructions around one INT 21h take less room in place than a
+// call and its frame.
 #pragma once
 
 // The record of critical errors, which the INT 24h handler (handlers.cpp)
@@ -31,20 +32,17 @@ program_segment()
     return segment;
 }
 
-namespace dos_detail
-{
-
 // Pointers go in DX as 16-bit offsets: a .COM program's code, data and
 // stack share one segment, which DS already holds.
-struct registers {
+struct dos_registers {
     unsigned short ax, bx, cx, dx;
 };
 
 // INT 21h itself, with registers in and out; returns true when DOS left
 // the carry flag clear, as it does for a success (an error code in AX
 // otherwise).
-inline bool
-int21(registers *r)
+static inline bool
+dos_int21(dos_registers *r)
 {
     bool carry = false;
     asm volatile("int $0x21"
@@ -55,32 +53,32 @@ int21(registers *r)
     return !carry;
 }
 
-inline void
+static inline void
 forget_critical_error()
 {
     critical_error_happened = 0;
 }
 
-inline bool
+static inline bool
 critical_error_came()
 {
     return critical_error_happened != 0;
 }
 
 // Any INT 21h call, counted as above.
-inline bool
-call(registers *r)
+static inline bool
+dos_call(dos_registers *r)
 {
     forget_critical_error();
-    const bool done = int21(r);
+    const bool done = dos_int21(r);
     return done && !critical_error_came();
 }
 
 // A call that answers in ES:BX; ES is put back to the program's segment,
 // which DS holds.
-inline void
-call_for_far_address(unsigned short ax, unsigned short *segment,
-                     unsigned short *offset)
+static inline void
+dos_call_for_far_address(unsigned short ax, unsigned short *segment,
+                         unsigned short *offset)
 {
     unsigned short es = 0;
     unsigned short bx = 0;
@@ -92,28 +90,23 @@ call_for_far_address(unsigned short ax, unsigned short *segment,
     *offset = bx;
 }
 
-// Where 4B00h keeps SP, reached through CS.
-inline unsigned short exec_saved_sp = 0;
-
-} // namespace dos_detail
-
 // 0Dh: writes every changed buffer of every drive out. It sets no carry
 // of its own, so only the record tells of a failure.
 [[gnu::always_inline]] inline bool
 dos_reset_disks()
 {
-    dos_detail::registers r = {0x0d00, 0, 0, 0};
-    dos_detail::forget_critical_error();
-    (void)dos_detail::int21(&r);
-    return !dos_detail::critical_error_came();
+    dos_registers r = {0x0d00, 0, 0, 0};
+    forget_critical_error();
+    (void)dos_int21(&r);
+    return !critical_error_came();
 }
 
 // 19h: the current drive, 0 for A:; bypasses the record.
 [[gnu::always_inline]] inline unsigned short
 dos_current_drive()
 {
-    dos_detail::registers r = {0x1900, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x1900, 0, 0, 0};
+    (void)dos_int21(&r);
     return r.ax & 0xff;
 }
 
@@ -130,24 +123,13 @@ dos_set_vector(unsigned char number, unsigned short segment,
                  : "memory");
 }
 
-// 2Ah: the date, the year and the month (high byte) and day (low);
-// bypasses the record.
-[[gnu::always_inline]] inline void
-dos_date(unsigned short *year, unsigned short *month_day)
-{
-    dos_detail::registers r = {0x2a00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
-    *year = r.cx;
-    *month_day = r.dx;
-}
-
 // 2Ch: the time of day, the hour (high byte) and minute (low), the second
 // (high byte) and hundredth (low); bypasses the record.
 [[gnu::always_inline]] inline void
 dos_time(unsigned short *hour_minute, unsigned short *second_hundredth)
 {
-    dos_detail::registers r = {0x2c00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x2c00, 0, 0, 0};
+    (void)dos_int21(&r);
     *hour_minute = r.cx;
     *second_hundredth = r.dx;
 }
@@ -157,18 +139,9 @@ dos_time(unsigned short *hour_minute, unsigned short *second_hundredth)
 [[gnu::always_inline]] inline unsigned short
 dos_version()
 {
-    dos_detail::registers r = {0x3000, 0, 0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {0x3000, 0, 0, 0};
+    (void)dos_int21(&r);
     return r.ax;
-}
-
-// 35h: interrupt vector number's address; bypasses the record.
-[[gnu::always_inline]] inline void
-dos_get_vector(unsigned char number, unsigned short *segment,
-               unsigned short *offset)
-{
-    dos_detail::call_for_far_address(
-        static_cast<unsigned short>(0x3500 | number), segment, offset);
 }
 
 // 3Dh's access modes.
@@ -178,9 +151,9 @@ enum { DOS_READ_ONLY = 0, DOS_READ_WRITE = 2 };
 [[gnu::always_inline]] inline bool
 dos_open(const char *path, unsigned char access, unsigned short *handle)
 {
-    dos_detail::registers r = {static_cast<unsigned short>(0x3d00 | access), 0,
-                               0, offset_of(path)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {static_cast<unsigned short>(0x3d00 | access), 0, 0,
+                       offset_of(path)};
+    if (!dos_call(&r))
         return false;
     *handle = r.ax;
     return true;
@@ -190,8 +163,8 @@ dos_open(const char *path, unsigned char access, unsigned short *handle)
 [[gnu::always_inline]] inline bool
 dos_close(unsigned short handle)
 {
-    dos_detail::registers r = {0x3e00, handle, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x3e00, handle, 0, 0};
+    return dos_call(&r);
 }
 
 // 3Fh: *got is the count DOS read, 0 at the end of the file.
@@ -199,8 +172,8 @@ dos_close(unsigned short handle)
 dos_read(unsigned short handle, char *bytes, unsigned short count,
          unsigned short *got)
 {
-    dos_detail::registers r = {0x3f00, handle, count, offset_of(bytes)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x3f00, handle, count, offset_of(bytes)};
+    if (!dos_call(&r))
         return false;
     *got = r.ax;
     return true;
@@ -211,8 +184,8 @@ dos_read(unsigned short handle, char *bytes, unsigned short count,
 dos_write(unsigned short handle, const char *bytes, unsigned short count,
           unsigned short *written)
 {
-    dos_detail::registers r = {0x4000, handle, count, offset_of(bytes)};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4000, handle, count, offset_of(bytes)};
+    if (!dos_call(&r))
         return false;
     *written = r.ax;
     return true;
@@ -222,10 +195,10 @@ dos_write(unsigned short handle, const char *bytes, unsigned short count,
 [[gnu::always_inline]] inline bool
 dos_seek(unsigned short handle, unsigned long offset)
 {
-    dos_detail::registers r = {0x4200, handle,
-                               static_cast<unsigned short>(offset >> 16),
-                               static_cast<unsigned short>(offset & 0xffff)};
-    return dos_detail::call(&r);
+    dos_registers r = {0x4200, handle,
+                       static_cast<unsigned short>(offset >> 16),
+                       static_cast<unsigned short>(offset & 0xffff)};
+    return dos_call(&r);
 }
 
 // IOCTL 4400h: the handle's device information word (bit 7: a device; for
@@ -233,8 +206,8 @@ dos_seek(unsigned short handle, unsigned long offset)
 [[gnu::always_inline]] inline bool
 dos_device_information(unsigned short handle, unsigned short *information)
 {
-    dos_detail::registers r = {0x4400, handle, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4400, handle, 0, 0};
+    if (!dos_call(&r))
         return false;
     *information = r.dx;
     return true;
@@ -244,17 +217,17 @@ dos_device_information(unsigned short handle, unsigned short *information)
 [[gnu::always_inline]] inline bool
 dos_set_device_information(unsigned short handle, unsigned short information)
 {
-    dos_detail::registers r = {0x4401, handle, 0,
-                               static_cast<unsigned short>(information & 0xff)};
-    return dos_detail::call(&r);
+    dos_registers r = {0x4401, handle, 0,
+                       static_cast<unsigned short>(information & 0xff)};
+    return dos_call(&r);
 }
 
 // IOCTL 4407h: whether a device can take output now (AL FFh) or not (00h).
 [[gnu::always_inline]] inline bool
 dos_output_ready(unsigned short handle, bool *ready)
 {
-    dos_detail::registers r = {0x4407, handle, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x4407, handle, 0, 0};
+    if (!dos_call(&r))
         return false;
     *ready = (r.ax & 0xff) != 0;
     return true;
@@ -265,117 +238,36 @@ dos_output_ready(unsigned short handle, bool *ready)
 [[gnu::always_inline]] inline bool
 dos_drive_owner(unsigned short drive, unsigned short *owner)
 {
-    dos_detail::registers r = {0x440e, drive, 0, 0};
-    if (!dos_detail::call(&r))
+    dos_registers r = {0x440e, drive, 0, 0};
+    if (!dos_call(&r))
         return false;
     *owner = r.ax & 0xff;
     return true;
-}
-
-// 48h: a block of paragraphs at *segment; where there is no such block,
-// fails with the largest there is in *largest.
-[[gnu::always_inline]] inline bool
-dos_allocate(unsigned short paragraphs, unsigned short *segment,
-             unsigned short *largest)
-{
-    dos_detail::registers r = {0x4800, paragraphs, 0, 0};
-    if (!dos_detail::call(&r)) {
-        *largest = r.bx;
-        return false;
-    }
-    *segment = r.ax;
-    return true;
-}
-
-// 4Ah: makes the program's own block, which ES holds, paragraphs long.
-[[gnu::always_inline]] inline bool
-dos_resize_own_block(unsigned short paragraphs)
-{
-    dos_detail::registers r = {0x4a00, paragraphs, 0, 0};
-    return dos_detail::call(&r);
-}
-
-// 4B00h's parameter block: the environment's segment (0: a copy of the
-// caller's), then the far addresses of the command tail and the two FCBs.
-struct dos_exec_block {
-    unsigned short environment;
-    unsigned short tail_offset, tail_segment;
-    unsigned short fcb1_offset, fcb1_segment;
-    unsigned short fcb2_offset, fcb2_segment;
-};
-
-// 4B00h: runs the program at path and waits for its end; *error is DOS's
-// code when the program could not be started. Bypasses the record, as the
-// program's critical errors are its own. DOS 2 keeps no register but CS:IP,
-// so SS:SP and the segment registers come back from CS, which holds the
-// program's one segment, and SP from a word reached through it.
-[[gnu::always_inline]] inline bool
-dos_exec(const char *path, const dos_exec_block *block, unsigned short *error)
-{
-    unsigned short ax = 0x4b00;
-    bool carry = false;
-    asm volatile("pushl %%ebp\n\t"
-                 "movw %%sp, %%cs:%[saved]\n\t"
-                 "int $0x21\n\t"
-                 "movw %%cs, %%cx\n\t"
-                 "movw %%cx, %%ss\n\t"
-                 "movw %%cs:%[saved], %%sp\n\t"
-                 "movw %%cx, %%ds\n\t"
-                 "movw %%cx, %%es\n\t"
-                 "movzwl %%sp, %%esp\n\t"
-                 "popl %%ebp"
-                 : "+a"(ax),
-                   "=@ccc"(carry), [saved] "+m"(dos_detail::exec_saved_sp),
-                   "+d"(path), "+b"(block)
-                 :
-                 : "memory", "ecx", "esi", "edi");
-    *error = ax;
-    return !carry;
 }
 
 // 4Ch: ends the program with status; DOS does not return.
 [[noreturn, gnu::always_inline]] inline void
 dos_exit(unsigned char status)
 {
-    dos_detail::registers r = {static_cast<unsigned short>(0x4c00 | status), 0,
-                               0, 0};
-    (void)dos_detail::int21(&r);
+    dos_registers r = {static_cast<unsigned short>(0x4c00 | status), 0, 0, 0};
+    (void)dos_int21(&r);
     for (;;) {
     }
-}
-
-// 4Dh: the status the last program run by 4B00h ended with (AL) and how it
-// ended (AH); bypasses the record.
-[[gnu::always_inline]] inline unsigned short
-dos_child_status()
-{
-    dos_detail::registers r = {0x4d00, 0, 0, 0};
-    (void)dos_detail::int21(&r);
-    return r.ax;
 }
 
 // 52h: the far address of DOS's list of lists; bypasses the record.
 [[gnu::always_inline]] inline void
 dos_list_of_lists(unsigned short *segment, unsigned short *offset)
 {
-    dos_detail::call_for_far_address(0x5200, segment, offset);
-}
-
-// 67h: lets the program have count handles, in a job file table of its own
-// past 20.
-[[gnu::always_inline]] inline bool
-dos_set_handle_count(unsigned short count)
-{
-    dos_detail::registers r = {0x6700, count, 0, 0};
-    return dos_detail::call(&r);
+    dos_call_for_far_address(0x5200, segment, offset);
 }
 
 // 68h (DOS 3.3 and later): commits the file's buffers to the disk.
 [[gnu::always_inline]] inline bool
 dos_commit(unsigned short handle)
 {
-    dos_detail::registers r = {0x6800, handle, 0, 0};
-    return dos_detail::call(&r);
+    dos_registers r = {0x6800, handle, 0, 0};
+    return dos_call(&r);
 }
 
 // The services the start-up's refusals call, as GNU as macros for its 8086

@@ -9,6 +9,7 @@
 #include "command_tail.h"
 #include "environment.h"
 #include "exit_status.h"
+#include "program_main.h"
 #include "services.h"
 #include "stdio_dos.h"
 
@@ -19,22 +20,17 @@
 extern "C" const char psp_tail_length;
 extern "C" const char psp_tail[MAX_COMMAND_TAIL];
 
-// The tool's own main, called by its symbol, as a C library's start-up
-// calls it: C++ lets no function of the program call main by its name.
-extern "C" int program_main(int argc, char **argv) __asm__("main");
-
-// Splits the command line into argv (MAX_ARGUMENTS + 2 entries); returns
+// Splits the command line into argv (MAX_TAIL_ARGUMENTS + 2 entries); returns
 // argc. A tail too long for the PSP is whole only in CMDLINE, where MS-DOS
 // 7 and 4DOS put the line that they had to cut.
 static int
 split_arguments(char **argv)
 {
-    static char command_line[MAX_COMMAND_LINE];
+    static char command_line[MAX_CMDLINE];
     const int psp_length = static_cast<unsigned char>(psp_tail_length);
     int line_length = -1;
     if (psp_length > MAX_WHOLE_COMMAND_TAIL)
-        line_length =
-            environment_value("CMDLINE", command_line, MAX_COMMAND_LINE);
+        line_length = environment_value("CMDLINE", command_line, MAX_CMDLINE);
     const char *tail = nullptr;
     const int length = whole_command_tail(
         psp_tail, psp_length, line_length < 0 ? nullptr : command_line,
@@ -44,7 +40,7 @@ split_arguments(char **argv)
     argv[0] = const_cast<char *>("TOLVADAR");
     if (length < 0)
         return 1;
-    static char storage[MAX_COMMAND_LINE + MAX_ARGUMENTS];
+    static char storage[MAX_CMDLINE + MAX_TAIL_ARGUMENTS];
     return split_command_tail(tail, length, "TOLVADAR", storage, argv);
 }
 
@@ -53,7 +49,7 @@ split_arguments(char **argv)
 extern "C" [[noreturn]] void
 start_program()
 {
-    static char *argv[MAX_ARGUMENTS + 2];
+    static char *argv[MAX_TAIL_ARGUMENTS + 2];
     start_stdio();
     const int argc = split_arguments(argv);
     exit(program_main(argc, argv));

@@ -172,10 +172,8 @@ commit(FILE *stream)
 static bool
 to_writing(FILE *stream)
 {
-    // A read may not turn into a write without a seek between them.
     if (stream->mode == READING)
         return false;
-    // From here the buffer holds bytes to be written, not read.
     stream->mode = WRITING;
     return true;
 }
@@ -184,10 +182,8 @@ to_writing(FILE *stream)
 static bool
 refill(FILE *stream)
 {
-    // After an error or the end of the file, nothing more is read.
     if (stream->error || stream->end_of_file)
         return false;
-    // The buffer moves on past the bytes already read.
     stream->buffer_start += stream->count;
     stream->count = stream->next = 0;
     unsigned short got = 0;
@@ -207,10 +203,8 @@ refill(FILE *stream)
 static bool
 to_reading(FILE *stream)
 {
-    // A write may not turn into a read without a seek between them.
     if (stream->mode == WRITING)
         return false;
-    // Bytes left in the buffer come first.
     if (stream->next < stream->count)
         return true;
     if (!refill(stream))
@@ -437,16 +431,6 @@ fwrite(const void *items, size_t size, size_t count, FILE *stream)
     if (stream->mode == READING || (stream->error && !failed_before))
         return 0;
     return written;
-}
-
-int
-snprintf(char *buffer, size_t size, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    const int count = format_into(buffer, size, format, arguments);
-    va_end(arguments);
-    return count;
 }
 
 int

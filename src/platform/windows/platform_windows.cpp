@@ -37,8 +37,8 @@ load_time_zone()
 FILE *
 open_update_stream(const char *path)
 {
-    static wchar_t wide_path[MAX_COMMAND_LINE];
-    if (utf8_to_utf16(path, wide_path, MAX_COMMAND_LINE) < 0)
+    static wchar_t wide_path[MAX_COMMAND_LINE_UNITS];
+    if (utf8_to_utf16(path, wide_path, MAX_COMMAND_LINE_UNITS) < 0)
         return nullptr;
     return _wfopen(wide_path, L"rb+");
 }

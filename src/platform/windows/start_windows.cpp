@@ -5,35 +5,25 @@
 // -municode, the runtime starts at wmain with the UTF-16 arguments instead,
 // and wmain hands each to the driver's main as UTF-8, which keeps every
 // letter, in storage of its own.
+#include "program_main.h"
 #include "utf8.h"
-
-#define LABEL_TEXT(prefix) #prefix
-#define LABEL(prefix, name) LABEL_TEXT(prefix) name
-
-// The driver's main, under its own name: C++ lets no function call main.
-extern "C" int program_main(int argc,
-                            char **argv) __asm__(LABEL(__USER_LABEL_PREFIX__,
-                                                       "main"));
-
-namespace
-{
 
 // Every argument but the last ends in a blank or a quote, so a command line
 // holds at most half as many arguments as units; and each unit becomes at
 // most three bytes of UTF-8, with a NUL for its blank.
-enum { MAX_ARGUMENTS = MAX_COMMAND_LINE / 2 + 1 };
-enum { ARGUMENT_BYTES = 3 * MAX_COMMAND_LINE + 1 };
+enum { MAX_LINE_ARGUMENTS = MAX_COMMAND_LINE_UNITS / 2 + 1 };
+enum { ARGUMENT_BYTES = 3 * MAX_COMMAND_LINE_UNITS + 1 };
 
-char argument_text[ARGUMENT_BYTES];
-char *arguments[MAX_ARGUMENTS + 1];
+static char argument_text[ARGUMENT_BYTES];
+static char *arguments[MAX_LINE_ARGUMENTS + 1];
 
 // Converts the count arguments into arguments, one after another in
 // argument_text. Returns false when they do not fit, which a command line
 // Windows can hold never makes happen.
-bool
+static bool
 convert_arguments(int count, wchar_t **wide)
 {
-    if (count < 0 || count > MAX_ARGUMENTS)
+    if (count < 0 || count > MAX_LINE_ARGUMENTS)
         return false;
     int used = 0;
     for (int i = 0; i < count; ++i) {
@@ -47,8 +37,6 @@ convert_arguments(int count, wchar_t **wide)
     arguments[count] = nullptr;
     return true;
 }
-
-} // namespace
 
 extern "C" int
 wmain(int argc, wchar_t **argv)

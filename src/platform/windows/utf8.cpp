@@ -1,8 +1,5 @@
 #include "utf8.h"
 
-namespace
-{
-
 enum : unsigned long {
     HIGH_SURROGATE_FIRST = 0xD800,
     LOW_SURROGATE_FIRST = 0xDC00,
@@ -11,20 +8,20 @@ enum : unsigned long {
     LAST_CODE_POINT = 0x10FFFF
 };
 
-bool
+static bool
 is_high_surrogate(unsigned long unit)
 {
     return unit >= HIGH_SURROGATE_FIRST && unit < LOW_SURROGATE_FIRST;
 }
 
-bool
+static bool
 is_low_surrogate(unsigned long unit)
 {
     return unit >= LOW_SURROGATE_FIRST && unit <= LOW_SURROGATE_LAST;
 }
 
 // The bytes UTF-8 takes for a value.
-int
+static int
 encoded_length(unsigned long code)
 {
     if (code < 0x80)
@@ -36,14 +33,12 @@ encoded_length(unsigned long code)
 
 // The first byte of a sequence of length bytes: its marker bits and the
 // value's top bits.
-unsigned long
+static unsigned long
 lead_byte(unsigned long code, int length)
 {
     static const unsigned long markers[] = {0, 0x00, 0xC0, 0xE0, 0xF0};
     return markers[length] | (code >> (6 * (length - 1)));
 }
-
-} // namespace
 
 int
 utf16_to_utf8(const wchar_t *text, char *out, int size)

@@ -4,7 +4,7 @@
 #pragma once
 
 // The most UTF-16 units a command line holds, its terminator included.
-enum { MAX_COMMAND_LINE = 32767 };
+enum { MAX_COMMAND_LINE_UNITS = 32767 };
 
 // Writes the NUL-ended UTF-16 text into out, which has room for size
 // bytes, as UTF-8 ended with a NUL. A surrogate without its partner, which a

@@ -1,0 +1,25 @@
+#include "local_time.h"
+
+#include "platform.h"
+
+bool
+local_time_at(std::time_t when, int *hour, int *minute)
+{
+    if (when == static_cast<std::time_t>(-1))
+        return false;
+    // One thread and one call per run, so the shared result of localtime is
+    // safe, and it is the one conversion both C libraries have.
+    const std::tm *local =
+        std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
+    if (local == nullptr)
+        return false;
+    *hour = local->tm_hour;
+    *minute = local->tm_min;
+    return true;
+}
+
+bool
+local_time_of_day(int *hour, int *minute)
+{
+    return local_time_at(std::time(nullptr), hour, minute);
+}
