@@ -83,7 +83,9 @@ TEST(add_clock_strings, carries_through_every_field)
         {"-2147483648:00:00.00", "00:00:00.00", "16:00:00.00"},
     };
     for (const auto &c : cases) {
-        char target[CLOCK_STRING_SIZE];
+        // Room for the widest row's text; the sum is a clock string.
+        char target[32];
+        ASSERT_LT(strlen(c.target), sizeof target) << c.target;
         strcpy(target, c.target);
         add_clock_strings(target, c.addend);
         EXPECT_STREQ(c.expected, target) << c.target << " + " << c.addend;
