@@ -5,9 +5,10 @@
 #include <cstdio>
 
 // Sets the process up before anything is opened: standard input, output and
-// error are made to be open, so that the host file can never be given one
-// of their descriptors and receive console text; and a write beyond a file
-// size limit fails as a write instead of ending the process.
+// error that a caller closed are opened on the null device, so that the
+// host file is not given one of their descriptors and console text; and a
+// write beyond a file size limit fails as a write instead of ending the
+// process.
 void prepare_process();
 
 // Which file a stream has open, as the system tells files apart: streams

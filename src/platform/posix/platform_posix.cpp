@@ -10,27 +10,19 @@
 
 #include "platform.h"
 
-#ifdef O_PATH
-enum { PLACE_HOLDER_FLAGS = O_PATH };
-#else
-enum { PLACE_HOLDER_FLAGS = O_RDONLY | O_DIRECTORY };
-#endif
-
 void
 prepare_process()
 {
     // open takes the lowest free descriptor, so a closed 0, 1 or 2 is
     // filled in order with the null device. Where that cannot be opened (a
-    // root without /dev), the root directory holds the place, opened as a
-    // path alone, which needs no permission and takes no write: the report
-    // then fails before the file is touched. Where not even that opens,
-    // the descriptors are used up, and the file cannot open either.
+    // root without /dev), the file may take one of them: on 1 it is
+    // standard output itself, which the run refuses before writing; on 0
+    // or 2 nothing of the run's reaches it.
     struct stat status {
     };
     for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
-        if (fstat(descriptor, &status) == -1 && errno == EBADF &&
-            open("/dev/null", O_RDWR) == -1)
-            (void)open("/", PLACE_HOLDER_FLAGS);
+        if (fstat(descriptor, &status) == -1 && errno == EBADF)
+            (void)open("/dev/null", O_RDWR);
     struct sigaction ignored {
     };
     ignored.sa_handler = SIG_IGN;
