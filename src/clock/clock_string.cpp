@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "exit_status.h"
+#include "failure.h"
+#include "messages.h"
+
 // Writes value, 0 to 99, as two digits at text.
 static void
 put_two_digits(char *text, int value)
@@ -22,25 +26,26 @@ make_clock_string(char *buffer, int hours, int minutes)
     put_two_digits(buffer + 3, minutes);
 }
 
-bool
+void
 clock_string_at(char *buffer, std::time_t when)
 {
     if (when == static_cast<std::time_t>(-1))
-        return false;
+        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
     // One thread and one call per run, so the shared result of localtime is
     // safe, and it is the one conversion every target platform has.
     const std::tm *local =
         std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
     if (local == nullptr)
-        return false;
+        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
     make_clock_string(buffer, local->tm_hour, local->tm_min);
-    return true;
 }
 
-bool
-current_clock_string(char *buffer)
+void
+current_clock_string(char *buffer, bool zone_loaded)
 {
-    return clock_string_at(buffer, std::time(nullptr));
+    if (!zone_loaded)
+        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
+    clock_string_at(buffer, std::time(nullptr));
 }
 
 // Moves whole units of `base` out of *total, which is left below base, and

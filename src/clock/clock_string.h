@@ -14,13 +14,15 @@ enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
 void make_clock_string(char *buffer, int hours, int minutes);
 
 // Writes the local time of day at `when` into buffer (CLOCK_STRING_SIZE
-// bytes), seconds dropped. Returns false, leaving buffer alone, when the
+// bytes), seconds dropped. Ends the process with STATUS_NO_CLOCK when the
 // time cannot be converted to local time.
-bool clock_string_at(char *buffer, std::time_t when);
+void clock_string_at(char *buffer, std::time_t when);
 
-// As clock_string_at for the system clock's current time; returns false
-// when the clock cannot be read or converted.
-bool current_clock_string(char *buffer);
+// As clock_string_at for the system clock's current time. Ends the process
+// with STATUS_NO_CLOCK when the clock cannot be read or converted, and when
+// the time zone could not be loaded (zone_loaded false, as load_time_zone
+// of platform.h found), which would make it another zone's time.
+void current_clock_string(char *buffer, bool zone_loaded);
 
 // Adds the time in addend to the time in target, carrying through every
 // field and dropping whole days, and writes the zero-filled sum into target

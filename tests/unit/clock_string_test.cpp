@@ -7,6 +7,7 @@
 
 #include "clock_string.h"
 #include "event_line.h"
+#include "exit_status.h"
 
 TEST(make_clock_string, zero_fills_and_allows_a_whole_day)
 {
@@ -147,7 +148,7 @@ TEST_F(clock_string_at_zone, converts_to_local_time_and_drops_seconds)
     for (const auto &c : cases) {
         set_zone(c.zone);
         char clock[CLOCK_STRING_SIZE] = "unchanged";
-        EXPECT_TRUE(clock_string_at(clock, c.when)) << c.zone << " " << c.when;
+        clock_string_at(clock, c.when);
         EXPECT_STREQ(c.expected, clock) << c.zone << " " << c.when;
     }
 }
@@ -166,7 +167,8 @@ TEST_F(clock_string_at_zone, refuses_a_time_that_cannot_be_converted)
     };
     for (const std::time_t when : unconvertible) {
         char clock[CLOCK_STRING_SIZE] = "unchanged";
-        EXPECT_FALSE(clock_string_at(clock, when)) << when;
-        EXPECT_STREQ("unchanged", clock) << when;
+        EXPECT_EXIT(clock_string_at(clock, when),
+                    ::testing::ExitedWithCode(STATUS_NO_CLOCK), "")
+            << when;
     }
 }
