@@ -1,5 +1,5 @@
-// messages.h: every text the tool prints after its banner, as printf formats.
-// Macros, so that each stays a literal that -Wformat checks against its
+// messages.h: the texts that the driver, the clock and the host file print
+// after the banner, as printf formats, each written once. Macros, so that each stays a literal that -Wformat checks against its
 // arguments at every call; the DOS layer's test holds its own formatter
 // against the C library's on these same formats.
 #pragma once
