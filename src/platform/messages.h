@@ -1,7 +1,8 @@
 // messages.h: the texts that the driver, the clock and the host file print
-// after the banner, as printf formats, each written once. Macros, so that each stays a literal that -Wformat checks against its
-// arguments at every call; the DOS layer's test holds its own formatter
-// against the C library's on these same formats.
+// after the banner, as printf formats, each written once. Macros, so that
+// each stays a literal that -Wformat checks against its arguments at every
+// call; the DOS layer's test holds its own formatter against the C
+// library's on these same formats.
 #pragma once
 
 // The report: the event line follows the first text as read, by its
