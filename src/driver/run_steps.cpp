@@ -44,6 +44,14 @@ parse_minutes_argument(const char *text, char *waiting)
     make_clock_string(waiting, minutes / 60, minutes % 60);
 }
 
+// Whether a and b, each written by is_regular_file, are known to be one
+// file: one that is not known is never the same, not even as itself.
+static bool
+is_same_file(const file_identity *a, const file_identity *b)
+{
+    return a->known && b->known && a->volume == b->volume && a->file == b->file;
+}
+
 bool
 check_report_output(const FILE *host_file, const file_identity *host)
 {

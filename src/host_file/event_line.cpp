@@ -121,7 +121,7 @@ write_field_at(FILE *stream, long offset, const char *event_time)
         return false;
     if (fprintf(stream, "%s%c%c", event_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
-    return commit_stream(stream);
+    return commit_known_stream(stream, is_regular_file(stream, nullptr));
 }
 
 // The rewrite up to its result: true once the new time is committed,

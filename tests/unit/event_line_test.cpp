@@ -8,6 +8,7 @@
 #include "exit_status.h"
 #include "file_fixture.h"
 #include "platform.h"
+#include "run_steps.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ move_event(const temporary_file &file, const char *event_time)
 // What read_event_line finds wrong with a file, each with its message.
 enum refusal { ENDS_EARLY, TOO_LONG, NO_EVENT_TIME };
 
+#ifndef _WIN32
 std::string
 message_of(refusal what, int line_number, const char *path)
 {
@@ -51,6 +53,7 @@ message_of(refusal what, int line_number, const char *path)
     }
     return message;
 }
+#endif
 
 } // namespace
 
@@ -221,8 +224,9 @@ TEST(open_host_file, does_not_create_a_missing_file)
 #include <unistd.h>
 
 // Standard output may reach the file under any of its names: each is the
-// same file, and a copy byte for byte is another.
-TEST(open_host_file, tells_which_file_it_opened)
+// same file, and a copy byte for byte is another. Each pair is tried both
+// ways round, the file as the host and as standard output.
+TEST(check_report_output, refuses_the_file_under_any_of_its_names)
 {
     const std::string contents = host_file_with("03:00\r\n");
     temporary_file file(contents);
@@ -234,6 +238,13 @@ TEST(open_host_file, tells_which_file_it_opened)
     file_identity opened{};
     FILE *stream = open_host_file(file.path(), &opened);
     ASSERT_NE(nullptr, stream);
+    // Ends with check_report_output's status, or 0 where it returned true.
+    const auto report_to = [](const char *output, const FILE *host,
+                              const file_identity *identity) {
+        if (freopen(output, "a", stdout) == nullptr)
+            std::_Exit(99);
+        std::_Exit(check_report_output(host, identity) ? 0 : 98);
+    };
     struct {
         const char *what;
         std::string path;
@@ -245,17 +256,25 @@ TEST(open_host_file, tells_which_file_it_opened)
         {"a copy", copy.path(), false},
     };
     for (const auto &c : cases) {
+        const int want = c.same ? STATUS_CANNOT_WRITE : 0;
         file_identity other{};
         FILE *other_stream = open_host_file(c.path.c_str(), &other);
         ASSERT_NE(nullptr, other_stream) << c.what;
-        EXPECT_EQ(c.same, is_same_file(&opened, &other)) << c.what;
-        EXPECT_EQ(c.same, is_same_file(&other, &opened)) << c.what;
+        EXPECT_EXIT(report_to(c.path.c_str(), stream, &opened),
+                    ::testing::ExitedWithCode(want), "")
+            << c.what;
+        EXPECT_EXIT(report_to(file.path(), other_stream, &other),
+                    ::testing::ExitedWithCode(want), "")
+            << c.what;
         fclose(other_stream);
     }
     // One that is not known is never the same, not even as itself.
-    const file_identity unknown{};
-    EXPECT_FALSE(is_same_file(&unknown, &unknown));
+    file_identity unknown = opened;
+    unknown.known = false;
+    EXPECT_EXIT(report_to(file.path(), stream, &unknown),
+                ::testing::ExitedWithCode(0), "");
     fclose(stream);
+    EXPECT_EQ(contents, file.contents());
     (void)unlink(hard_link.c_str());
     (void)unlink(symbolic_link.c_str());
 }

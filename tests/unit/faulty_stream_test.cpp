@@ -277,7 +277,7 @@ TEST(read_event_line, reports_a_read_error_with_status_bad_file)
 // A stream that dropped a write, as a line-buffered one does when a line
 // fails to go out, has nothing left for its flush to fail on: the commit
 // must fail all the same.
-TEST(commit_stream, fails_after_an_earlier_failed_write)
+TEST(commit_known_stream, fails_after_an_earlier_failed_write)
 {
     for (const bool failed_before : {false, true}) {
         memory_file file;
@@ -288,7 +288,8 @@ TEST(commit_stream, fails_after_an_earlier_failed_write)
         EXPECT_EQ(7, fprintf(stream, "15:50\r\n"));
         EXPECT_EQ(failed_before ? EOF : 0, fflush(stream));
         file.failing = NO_FAULT;
-        EXPECT_NE(failed_before, commit_stream(stream)) << failed_before;
+        EXPECT_NE(failed_before, commit_known_stream(stream, false))
+            << failed_before;
         fclose(stream);
     }
 }
