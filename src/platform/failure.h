@@ -3,22 +3,8 @@
 // succeeded and no caller has a result to look at.
 #pragma once
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-
 // Prints the message on standard output, where the operator's log reads
 // it (there is no error stream), and ends the process with status. Exit
 // flushes and closes every stream still open.
-[[noreturn]] inline void fail(int status, const char *format, ...)
+[[noreturn]] void fail(int status, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
-
-inline void
-fail(int status, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    exit(status);
-}
