@@ -243,7 +243,9 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
                               const file_identity *identity) {
         if (freopen(output, "a", stdout) == nullptr)
             std::_Exit(99);
-        std::_Exit(check_report_output(host, identity) ? 0 : 98);
+        // exit, not _Exit: the counters of a coverage build are written
+        // at exit.
+        exit(check_report_output(host, identity) ? 0 : 98);
     };
     struct {
         const char *what;
@@ -272,6 +274,11 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
     file_identity unknown = opened;
     unknown.known = false;
     EXPECT_EXIT(report_to(file.path(), stream, &unknown),
+                ::testing::ExitedWithCode(0), "");
+    // The same file index on another volume is another file.
+    file_identity elsewhere = opened;
+    ++elsewhere.volume;
+    EXPECT_EXIT(report_to(file.path(), stream, &elsewhere),
                 ::testing::ExitedWithCode(0), "");
     fclose(stream);
     EXPECT_EQ(contents, file.contents());
