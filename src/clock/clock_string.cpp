@@ -35,9 +35,11 @@ clock_string_at(char *buffer, std::time_t when)
     // safe, and it is the one conversion every target platform has.
     const std::tm *local =
         std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
-    if (local == nullptr)
-        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
-    make_clock_string(buffer, local->tm_hour, local->tm_min);
+    if (local != nullptr) {
+        make_clock_string(buffer, local->tm_hour, local->tm_min);
+        return;
+    }
+    fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
 }
 
 void

@@ -89,8 +89,8 @@ fact(const char *name, long value)
 
 #define TEXT(name) fact(#name, name),
 // One array, so that the facts lie in the object in this order.
-extern constexpr fact_text all[] = {
-    STATUS_FACTS(TEXT) LAUNCH_FACTS(TEXT) OTHER_FACTS(TEXT)};
+extern constexpr fact_text all[] = {STATUS_FACTS(TEXT) LAUNCH_FACTS(TEXT)
+                                        OTHER_FACTS(TEXT)};
 #undef TEXT
 
 } // namespace facts
