@@ -30,5 +30,5 @@ setup_jobs() {
 }
 
 # Debian's kernel and busybox, which scripts/setup linuxvm unpacks and the
-# failing-disk test boots; tests/CMakeLists.txt reads this line.
+# failing-disk test boots (tests/linux/failing_disk_vm.sh sources this file).
 linux_vm=build/linux-vm

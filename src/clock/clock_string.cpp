@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "exit_status.h"
+#include "failure.h"
+#include "messages.h"
 #include "platform.h"
 
 // Writes value, 0 to 99, as two digits at text.
@@ -24,15 +27,14 @@ make_clock_string(char *buffer, int hours, int minutes)
     put_two_digits(buffer + 3, minutes);
 }
 
-bool
-current_clock_string(char *buffer)
+void
+current_clock_string(char *buffer, bool zone_loaded)
 {
     int hour = 0;
     int minute = 0;
-    if (!local_time_of_day(&hour, &minute))
-        return false;
+    if (!zone_loaded || !local_time_of_day(&hour, &minute))
+        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
     make_clock_string(buffer, hour, minute);
-    return true;
 }
 
 enum { HUNDREDTHS_PER_SECOND = 100 };

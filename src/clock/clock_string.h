@@ -12,9 +12,11 @@ enum { CLOCK_STRING_SIZE = CLOCK_STRING_LENGTH + 1 }; // bytes for a buffer
 void make_clock_string(char *buffer, int hours, int minutes);
 
 // Reads the clock, converts it to local time and writes the time of day
-// into buffer (CLOCK_STRING_SIZE bytes), seconds dropped. Returns false,
-// leaving buffer alone, when the clock cannot be read or converted.
-bool current_clock_string(char *buffer);
+// into buffer (CLOCK_STRING_SIZE bytes), seconds dropped. Ends the process
+// with STATUS_NO_CLOCK when the clock cannot be read or converted, and when
+// the time zone could not be loaded (zone_loaded false, as load_time_zone
+// of platform.h found), which would make it another zone's time.
+void current_clock_string(char *buffer, bool zone_loaded);
 
 // Adds the time in addend to the time in target, carrying through every
 // field and dropping whole days, and writes the zero-filled sum into target

@@ -7,6 +7,8 @@
 #include "banner.h"
 #include "clock_string.h"
 #include "event_line.h"
+#include "exit_status.h"
+#include "failure.h"
 #include "messages.h"
 #include "platform.h"
 #include "run_steps.h"
@@ -22,25 +24,21 @@ main(int argc, char **argv)
     // Opened before the banner: standard output may be the file itself.
     file_identity host{};
     FILE *host_file = argc == 3 ? open_host_file(argv[1], &host) : nullptr;
-    // Ends with STATUS_CANNOT_WRITE when standard output is the file.
     const bool report_to_file = check_report_output(host_file, &host);
     printf(TOLVADAR_BANNER "\n");
     if (argc != 3)
-        print_usage(); // ends with STATUS_USAGE
+        print_usage();
     const char *path = argv[1];
     if (host_file == nullptr)
         fail(STATUS_CANNOT_OPEN, MESSAGE_CANNOT_OPEN, path);
-    parse_minutes_argument(argv[2], waiting); // ends with STATUS_BAD_MINUTES
-    read_current_time(current, zone_loaded);  // ends with STATUS_NO_CLOCK
-    // Ends with STATUS_BAD_FILE.
-    const int line_length = load_event_line(host_file, line_buffer, path);
-    add_clock_strings(waiting, current);
-    char *const next_event = waiting;  // the sum took the waiting time's place
-    current[EVENT_TIME_LENGTH] = '\0'; // HH:MM, as the file holds a time
-    next_event[EVENT_TIME_LENGTH] = '\0';
-    print_report(line_buffer, line_length, current, next_event);
-    // Both end with STATUS_CANNOT_WRITE.
+    parse_minutes_argument(argv[2], waiting);
+    current_clock_string(current, zone_loaded);
+    const int line_length = read_event_line(host_file, line_buffer, path);
+    add_clock_strings(waiting, current); // waiting now holds the next event
+    current[EVENT_TIME_LENGTH] = '\0';   // HH:MM, as the file holds a time
+    waiting[EVENT_TIME_LENGTH] = '\0';
+    print_report(line_buffer, line_length, current, waiting);
     flush_report(report_to_file);
-    store_event_time(host_file, next_event, path);
+    rewrite_event_line(host_file, waiting, path);
     return STATUS_OK;
 }

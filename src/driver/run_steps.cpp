@@ -1,22 +1,12 @@
 #include "run_steps.h"
 
-#include <cstdarg>
 #include <cstdlib>
 
 #include "clock_string.h"
-#include "event_line.h"
+#include "exit_status.h"
+#include "failure.h"
 #include "messages.h"
 #include "platform.h"
-
-void
-fail(int status, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    vprintf(format, arguments);
-    va_end(arguments);
-    exit(status);
-}
 
 void
 print_usage()
@@ -24,7 +14,9 @@ print_usage()
     fail(STATUS_USAGE, "%s", MESSAGE_USAGE);
 }
 
-bool
+// Reads text as a count of minutes into *minutes; returns false for text
+// that is not valid minutes, leaving *minutes alone.
+static bool
 read_minutes(const char *text, int *minutes)
 {
     int value = 0;
@@ -52,11 +44,12 @@ parse_minutes_argument(const char *text, char *waiting)
     make_clock_string(waiting, minutes / 60, minutes % 60);
 }
 
-void
-read_current_time(char *current, bool zone_loaded)
+// Whether a and b, each written by is_regular_file, are known to be one
+// file: one that is not known is never the same, not even as itself.
+static bool
+is_same_file(const file_identity *a, const file_identity *b)
 {
-    if (!zone_loaded || !current_clock_string(current))
-        fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
+    return a->known && b->known && a->volume == b->volume && a->file == b->file;
 }
 
 bool
@@ -73,27 +66,6 @@ check_report_output(const FILE *host_file, const file_identity *host)
     if (is_same_file(&output, host))
         exit(STATUS_CANNOT_WRITE);
     return true;
-}
-
-int
-load_event_line(FILE *stream, char *line_buffer, const char *path)
-{
-    int line_number = 0;
-    int line_length = 0;
-    switch (read_event_line(stream, line_buffer, &line_number, &line_length)) {
-    case EVENT_LINE_FOUND:
-        return line_length;
-    case EVENT_LINE_MISSING:
-        fail(STATUS_BAD_FILE, MESSAGE_ENDS_EARLY, path, EVENT_LINE_NUMBER);
-    case EVENT_LINE_TOO_LONG:
-        fail(STATUS_BAD_FILE, MESSAGE_TOO_LONG, line_number, path);
-    case EVENT_LINE_NO_EVENT_TIME:
-        fail(STATUS_BAD_FILE, MESSAGE_NO_EVENT_TIME, EVENT_LINE_NUMBER, path);
-    case EVENT_LINE_READ_ERROR:
-        break;
-    }
-    // A read error, and any status no case names (read_event_line gives none).
-    fail(STATUS_BAD_FILE, MESSAGE_CANNOT_READ, path);
 }
 
 void
@@ -116,15 +88,4 @@ flush_report(bool to_file)
     // unrecorded in the operator's log; to a file, it is on the disk first.
     if (!commit_known_stream(stdout, to_file))
         fail(STATUS_CANNOT_WRITE, "%s", MESSAGE_REPORT_LOST);
-}
-
-void
-store_event_time(FILE *stream, const char *event_time, const char *path)
-{
-    const bool written = rewrite_event_line(stream, event_time);
-    // Closed before any message, so that exit finds nothing to write again;
-    // after a commit the disk has the bytes, whatever the close says.
-    (void)fclose(stream);
-    if (!written)
-        fail(STATUS_CANNOT_WRITE, MESSAGE_CANNOT_WRITE, path);
 }

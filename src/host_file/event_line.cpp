@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "exit_status.h"
+#include "failure.h"
+#include "messages.h"
 #include "platform.h"
 
 FILE *
@@ -64,17 +67,14 @@ ends_in_event_time(const char *line, int length)
            field[6] == '\n';
 }
 
-event_line_status
-read_event_line(FILE *stream, char *line_buffer, int *line_number,
-                int *line_length)
+int
+read_event_line(FILE *stream, char *line_buffer, const char *path)
 {
     int length = 0;
     for (int line = 1; line <= EVENT_LINE_NUMBER; ++line) {
         length = read_line(stream, line_buffer);
-        if (length == LINE_READ_LIMIT) {
-            *line_number = line;
-            return EVENT_LINE_TOO_LONG;
-        }
+        if (length == LINE_READ_LIMIT)
+            fail(STATUS_BAD_FILE, MESSAGE_TOO_LONG, line, path);
         // A read error makes the stream give EOF where it happened, so only
         // a line that ended early can have met one. Otherwise a last line
         // without its LF is cut short: line 113 then lacks the CR LF that
@@ -82,15 +82,14 @@ read_event_line(FILE *stream, char *line_buffer, int *line_number,
         if (length > 0)
             continue;
         if (ferror(stream) != 0)
-            return EVENT_LINE_READ_ERROR;
-        return line == EVENT_LINE_NUMBER && length < 0
-                   ? EVENT_LINE_NO_EVENT_TIME
-                   : EVENT_LINE_MISSING;
+            fail(STATUS_BAD_FILE, MESSAGE_CANNOT_READ, path);
+        if (line == EVENT_LINE_NUMBER && length < 0)
+            break;
+        fail(STATUS_BAD_FILE, MESSAGE_ENDS_EARLY, path, EVENT_LINE_NUMBER);
     }
     if (!ends_in_event_time(line_buffer, length))
-        return EVENT_LINE_NO_EVENT_TIME;
-    *line_length = length;
-    return EVENT_LINE_FOUND;
+        fail(STATUS_BAD_FILE, MESSAGE_NO_EVENT_TIME, EVENT_LINE_NUMBER, path);
+    return length;
 }
 
 // Reads the EVENT_TIME_LENGTH bytes at offset into event_time and ends them
@@ -122,11 +121,13 @@ write_field_at(FILE *stream, long offset, const char *event_time)
         return false;
     if (fprintf(stream, "%s%c%c", event_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
-    return commit_stream(stream);
+    return commit_known_stream(stream, is_regular_file(stream, nullptr));
 }
 
-bool
-rewrite_event_line(FILE *stream, const char *event_time)
+// The rewrite up to its result: true once the new time is committed,
+// false having written nothing, or with the old time put back.
+static bool
+replace_event_time(FILE *stream, const char *event_time)
 {
     // Anything but five characters would spill past the field; once in the
     // stream's buffer it would reach the file even if the write failed.
@@ -150,4 +151,16 @@ rewrite_event_line(FILE *stream, const char *event_time)
     clearerr(stream);
     (void)write_field_at(stream, field, old_time);
     return false;
+}
+
+void
+rewrite_event_line(FILE *stream, const char *event_time, const char *path)
+{
+    const bool written = replace_event_time(stream, event_time);
+    // Closed before the message: exit flushes every stream still open, and
+    // would send the failed stream's buffered bytes to the file once more.
+    // After a commit the disk has the bytes, whatever the close says.
+    (void)fclose(stream);
+    if (!written)
+        fail(STATUS_CANNOT_WRITE, MESSAGE_CANNOT_WRITE, path);
 }

@@ -1,7 +1,8 @@
 // exit_status.h: every status the tool ends with, each number written once.
 // Batch files test the numbers (IF ERRORLEVEL), so they are an interface:
-// code and tests use the names, and exit_status_test holds each number to
-// the README's table. The DOS start-up's assembly, which refuses a processor
+// code and the tests' scripts use the names, and exit_status_test spells
+// each number out again, as the README's table gives it, so that a changed
+// number fails it. The DOS start-up's assembly, which refuses a processor
 // or a memory block before any C++ runs, spells its two statuses through
 // these macros.
 #pragma once

@@ -21,13 +21,9 @@ struct file_identity {
 
 // Whether stream is an ordinary file on disk, not a device, a pipe, a FIFO
 // or a directory; when it is, and identity is not nullptr, writes which file
-// it is into identity.
+// it is into identity. DOS tells of a handle its drive but not its file, and
+// leaves every identity unknown.
 bool is_regular_file(FILE *stream, file_identity *identity);
-
-// Whether a and b, each written by is_regular_file, are known to be one
-// file. DOS tells of a handle its drive but not its file, and leaves every
-// identity unknown.
-bool is_same_file(const file_identity *a, const file_identity *b);
 
 // Loads the local time zone now, before the host file can take the last
 // free descriptor that reading the zone's file needs. Returns false when
@@ -49,15 +45,12 @@ bool local_time_of_day(int *hour, int *minute);
 // it (on Windows in UTF-8, as its start-up hands every argument to main).
 FILE *open_update_stream(const char *path);
 
-// Flushes stream and, when it is a file on disk, waits until the disk holds
-// its bytes: a status decided after it is true of the disk, not of the
-// system's cache, which may yet fail to write them back. Returns false when
-// the flush or the commit fails, and when any earlier write of the stream
-// failed: a line-buffered stream has already sent, or dropped, each line.
-bool commit_stream(FILE *stream);
-
-// As commit_stream, for a stream already looked at: regular tells whether
-// it is a file on disk, which is then not asked again.
+// Flushes stream and, when it is a file on disk (regular, as
+// is_regular_file told the caller), waits until the disk holds its bytes: a
+// status decided after it is true of the disk, not of the system's cache,
+// which may yet fail to write them back. Returns false when the flush or
+// the commit fails, and when any earlier write of the stream failed: a
+// line-buffered stream has already sent, or dropped, each line.
 bool commit_known_stream(FILE *stream, bool regular);
 
 // The next byte of stream, as getc gives it.

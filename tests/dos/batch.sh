@@ -40,11 +40,12 @@ dos_command() {
 	subst) action=SUBST ;;
 	subst_of_b) action=SUBST:2 ;;
 	old_dos_one_floppy) action=VER:3.0 ;;
-	# Memory for the image but not for its data and stack.
-	short_memory_ctrl_s) action=KEEP:800+CTRLS ;;
-	short_memory_ctrl_c) action=KEEP:800+CTRLC ;;
-	short_memory_critical) action=KEEP:800+CRIT:1 ;;
-	short_memory_mode) action=KEEP:800+MODE ;;
+	# Memory for the image but not for its data and stack: 700 paragraphs
+	# lie between the two, as the README gives their sizes.
+	short_memory_ctrl_s) action=KEEP:700+CTRLS ;;
+	short_memory_ctrl_c) action=KEEP:700+CTRLC ;;
+	short_memory_critical) action=KEEP:700+CRIT:1 ;;
+	short_memory_mode) action=KEEP:700+MODE ;;
 	commit_fails) action=NOCOMMIT ;;
 	closed_err) action=CLOSE:2 ;;
 	dos_3_10) action=VER:3.10 ;;

@@ -158,14 +158,8 @@ case_row() {
 skip_if_listed() {
 	local pinned=no reason
 	case $c_at in [0-9]*) pinned=yes ;; esac
-	reason=$(awk -F'|' -v platform="$1" -v how="$c_how" -v pinned=$pinned '
-		/^#/ || NF < 3 { next }
-		{
-			np = split($1, platforms, " "); nh = split($2, hows, " ")
-			p = 0; for (i = 1; i <= np; i++) if (platforms[i] == platform) p = 1
-			h = 0; for (i = 1; i <= nh; i++) if (hows[i] == how || (hows[i] == "pinned" && pinned == "yes")) h = 1
-			if (p && h) { gsub(/^[ \t]+|[ \t]+$/, "", $3); print $3; exit }
-		}' "$E2E_DIR/skips.txt")
+	reason=$(awk -F'|' -v case_platform="$1" -v case_how="$c_how" -v case_pinned=$pinned \
+		-f "$E2E_DIR/skips.awk" "$E2E_DIR/skips.txt")
 	[ -z "$reason" ] || { echo "SKIP: $reason"; exit 0; }
 }
 

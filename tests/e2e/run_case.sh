@@ -7,7 +7,7 @@
 # valgrind with its options, its words separated by tabs, so that a word
 # may hold a blank (a checkout's path does). Prints SKIP and its reason
 # for a case this platform cannot run (skips.txt); CTest takes that line
-# as a skip.
+# as a skip. A how it has no surroundings for ends it with status 2.
 platform=$1 tool=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
@@ -243,8 +243,13 @@ run() {
 		program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
 		(cd "$work" && $run_under "$LAUNCHER" $output "Z:$(printf '%s' "$program" | tr / '\\')" "$@") \
 			>"$work/out" 2>"$work/err" ;;
-	*)
+	plain | folder | blank | cyrillic | japanese | latin1 | missing | directory | device | console)
+		# Surroundings made before the run, in the file and its path, or
+		# (console) where this platform's output already goes.
 		clocked $run_under "$tool" "$@" >"$work/out" 2>"$work/err" ;;
+	*)
+		echo "FAIL: run_case.sh knows no surroundings \"$c_how\" (the how of $c_name) for $platform"
+		exit 2 ;;
 	esac
 	status=$?
 }

@@ -7,10 +7,13 @@
 # and fdatasync: on the failing disk the run must end with
 # STATUS_CANNOT_WRITE and the disk keep the old time; on the other it must
 # end with STATUS_OK and hold the new one.
-# Usage: failing_disk_vm.sh TOOL SAMPLE VM_DIR
-#   VM_DIR holds the kernel (boot/vmlinuz-*, lib/modules/) and busybox
-#   (bin/busybox), as scripts/setup linuxvm unpacks them.
-tool=$1 sample=$2 vm=$3
+# Usage: failing_disk_vm.sh TOOL SAMPLE PROJECT
+#   PROJECT is the project's root, under which scripts/presets.sh names
+#   the folder of the kernel (boot/vmlinuz-*, lib/modules/) and busybox
+#   (bin/busybox) that scripts/setup linuxvm unpacks.
+tool=$1 sample=$2
+. "$3/scripts/presets.sh"
+vm=$3/$linux_vm
 kernel=$(ls "$vm"/boot/vmlinuz-* 2>/dev/null | head -n 1)
 modules=$(ls -d "$vm"/lib/modules/* 2>/dev/null | head -n 1)
 [ -n "$kernel" ] && [ -n "$modules" ] && [ -x "$vm/bin/busybox" ] ||

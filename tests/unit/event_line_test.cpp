@@ -1,40 +1,59 @@
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 
 #include "event_line.h"
+#include "exit_status.h"
 #include "file_fixture.h"
 #include "platform.h"
+#include "run_steps.h"
 
 namespace
 {
 
-// Runs the read and, when the line is found, the rewrite, as the tool does.
-event_line_status
-move_event(const temporary_file &file, const char *event_time,
-           std::string *line_read = nullptr, int *line_number = nullptr)
+// Runs the read and the rewrite, as the tool does, and returns the line
+// read, by its length.
+std::string
+move_event(const temporary_file &file, const char *event_time)
 {
     file_identity identity{};
     FILE *stream = open_host_file(file.path(), &identity);
     EXPECT_NE(nullptr, stream) << file.path();
     if (stream == nullptr)
-        return EVENT_LINE_READ_ERROR;
+        return "";
     char line_buffer[LINE_BUFFER_SIZE];
-    int number = 0;
-    int length = -1;
-    const event_line_status status =
-        read_event_line(stream, line_buffer, &number, &length);
-    if (line_read != nullptr && status == EVENT_LINE_FOUND)
-        *line_read = std::string(line_buffer, static_cast<size_t>(length));
-    if (line_number != nullptr)
-        *line_number = number;
-    if (status == EVENT_LINE_FOUND) {
-        EXPECT_TRUE(rewrite_event_line(stream, event_time));
-    }
-    EXPECT_EQ(0, fclose(stream));
-    return status;
+    const int length = read_event_line(stream, line_buffer, file.path());
+    rewrite_event_line(stream, event_time, file.path());
+    return std::string(line_buffer, static_cast<size_t>(length));
 }
+
+// What read_event_line finds wrong with a file, each with its message.
+enum refusal { ENDS_EARLY, TOO_LONG, NO_EVENT_TIME };
+
+#ifndef _WIN32
+std::string
+message_of(refusal what, int line_number, const char *path)
+{
+    char message[512];
+    switch (what) {
+    case ENDS_EARLY:
+        snprintf(message, sizeof message, "\n%s Ends Before Line 113\n", path);
+        break;
+    case TOO_LONG:
+        snprintf(message, sizeof message, "\nLine %d of %s Is Too Long\n",
+                 line_number, path);
+        break;
+    case NO_EVENT_TIME:
+        snprintf(message, sizeof message,
+                 "\nLine 113 of %s Does Not End in an Event Time HH:MM\n",
+                 path);
+        break;
+    }
+    return message;
+}
+#endif
 
 } // namespace
 
@@ -72,9 +91,7 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
         struct stat before {
         };
         ASSERT_EQ(0, stat(file.path(), &before));
-        std::string line_read;
-        EXPECT_EQ(EVENT_LINE_FOUND, move_event(file, "15:50", &line_read))
-            << c.what;
+        const std::string line_read = move_event(file, "15:50");
         EXPECT_EQ(c.after, file.contents()) << c.what;
         struct stat after {
         };
@@ -104,65 +121,72 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
     struct {
         const char *what;
         std::string contents;
-        event_line_status expected;
-        int line_number; // for EVENT_LINE_TOO_LONG
+        refusal expected;
+        int line_number; // for TOO_LONG
     } const cases[] = {
-        {"empty file", "", EVENT_LINE_MISSING, 0},
-        {"112 lines", first_112, EVENT_LINE_MISSING, 0},
+        {"empty file", "", ENDS_EARLY, 0},
+        {"112 lines", first_112, ENDS_EARLY, 0},
         {"112 lines and one without a line end at the end",
-         first_112.substr(0, first_112.size() - 2), EVENT_LINE_MISSING, 0},
-        {"line 1 of 99 bytes", long_line + first_112, EVENT_LINE_TOO_LONG, 1},
+         first_112.substr(0, first_112.size() - 2), ENDS_EARLY, 0},
+        {"line 1 of 99 bytes", long_line + first_112, TOO_LONG, 1},
         // The end of the file, not the read limit, cuts these lines short.
         {"line 50 of 98 bytes without a line end at the end",
-         first_112.substr(0, 6 * 49) + std::string(98, 'x'), EVENT_LINE_MISSING,
-         0},
+         first_112.substr(0, 6 * 49) + std::string(98, 'x'), ENDS_EARLY, 0},
         {"line 50 of 99 bytes without a line end at the end",
-         first_112.substr(0, 6 * 49) + std::string(99, 'x'),
-         EVENT_LINE_TOO_LONG, 50},
+         first_112.substr(0, 6 * 49) + std::string(99, 'x'), TOO_LONG, 50},
         {"line 113 of 98 bytes without a line end at the end",
-         first_112 + std::string(93, 'e') + "03:00", EVENT_LINE_NO_EVENT_TIME,
-         0},
+         first_112 + std::string(93, 'e') + "03:00", NO_EVENT_TIME, 0},
         {"line 113 of 99 bytes",
-         host_file_with(std::string(92, 'e') + "03:00\r\n"),
-         EVENT_LINE_TOO_LONG, 113},
+         host_file_with(std::string(92, 'e') + "03:00\r\n"), TOO_LONG, 113},
         {"a NUL byte early in a 100-byte line 50", nul_line_50 + "03:00\r\n",
-         EVENT_LINE_TOO_LONG, 50},
-        {"line 113 ends without a line end", first_112 + "03:00",
-         EVENT_LINE_NO_EVENT_TIME, 0},
-        {"line 113 ends in LF alone", host_file_with("03:00\n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         TOO_LONG, 50},
+        {"line 113 ends without a line end", first_112 + "03:00", NO_EVENT_TIME,
+         0},
+        {"line 113 ends in LF alone", host_file_with("03:00\n"), NO_EVENT_TIME,
+         0},
         {"line 113 shorter than seven bytes", host_file_with("3:00\r\n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
-        {"line 113 holds a word", host_file_with("Y\r\n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         NO_EVENT_TIME, 0},
+        {"line 113 holds a word", host_file_with("Y\r\n"), NO_EVENT_TIME, 0},
         {"line 113 has a dot for a colon", host_file_with("03.00\r\n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         NO_EVENT_TIME, 0},
         // Each digit of the time in turn, with a letter, above '9'.
         {"line 113 has a letter for its first digit",
-         host_file_with("a3:00\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+         host_file_with("a3:00\r\n"), NO_EVENT_TIME, 0},
         {"line 113 has a letter for its second digit",
-         host_file_with("0a:00\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+         host_file_with("0a:00\r\n"), NO_EVENT_TIME, 0},
         {"line 113 has a letter for its last digit",
-         host_file_with("03:0a\r\n"), EVENT_LINE_NO_EVENT_TIME, 0},
+         host_file_with("03:0a\r\n"), NO_EVENT_TIME, 0},
         // Seven bytes or more, so that only the CR can refuse them.
         {"line 113 has a letter for its CR", host_file_with("03:00x\n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         NO_EVENT_TIME, 0},
         {"line 113 has a blank for its CR", host_file_with("Event 03:00 \n"),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         NO_EVENT_TIME, 0},
         {"line 113 has a NUL in the time",
          host_file_with(std::string("03:\0"
                                     "0\r\n",
                                     7)),
-         EVENT_LINE_NO_EVENT_TIME, 0},
+         NO_EVENT_TIME, 0},
     };
     for (const auto &c : cases) {
         temporary_file file(c.contents);
-        int line_number = 0;
-        EXPECT_EQ(c.expected, move_event(file, "15:50", nullptr, &line_number))
+        const auto read = [&] {
+            file_identity identity{};
+            FILE *stream = open_host_file(file.path(), &identity);
+            if (stream == nullptr)
+                std::_Exit(99);
+            char line_buffer[LINE_BUFFER_SIZE];
+            (void)read_event_line(stream, line_buffer, file.path());
+        };
+#ifdef _WIN32
+        // Windows runs a death test's statement in a fresh process, which
+        // makes files of its own: only the status can be compared.
+        EXPECT_EXIT(read(), ::testing::ExitedWithCode(STATUS_BAD_FILE), "")
             << c.what;
-        if (c.expected == EVENT_LINE_TOO_LONG) {
-            EXPECT_EQ(c.line_number, line_number) << c.what;
-        }
+#else
+        EXPECT_EQ(message_of(c.expected, c.line_number, file.path()),
+                  output_of_exit(read, STATUS_BAD_FILE))
+            << c.what;
+#endif
         EXPECT_EQ(c.contents, file.contents()) << c.what;
     }
 }
@@ -176,12 +200,10 @@ TEST(rewrite_event_line, refuses_a_time_that_is_not_five_characters)
         FILE *stream = open_host_file(file.path(), &identity);
         ASSERT_NE(nullptr, stream);
         char line_buffer[LINE_BUFFER_SIZE];
-        int line_number = 0;
-        int line_length = 0;
-        ASSERT_EQ(
-            EVENT_LINE_FOUND,
-            read_event_line(stream, line_buffer, &line_number, &line_length));
-        EXPECT_FALSE(rewrite_event_line(stream, bad_time)) << bad_time;
+        (void)read_event_line(stream, line_buffer, file.path());
+        EXPECT_EXIT(rewrite_event_line(stream, bad_time, file.path()),
+                    ::testing::ExitedWithCode(STATUS_CANNOT_WRITE), "")
+            << bad_time;
         fclose(stream);
         EXPECT_EQ(contents, file.contents()) << bad_time;
     }
@@ -202,8 +224,9 @@ TEST(open_host_file, does_not_create_a_missing_file)
 #include <unistd.h>
 
 // Standard output may reach the file under any of its names: each is the
-// same file, and a copy byte for byte is another.
-TEST(open_host_file, tells_which_file_it_opened)
+// same file, and a copy byte for byte is another. Each pair is tried both
+// ways round, the file as the host and as standard output.
+TEST(check_report_output, refuses_the_file_under_any_of_its_names)
 {
     const std::string contents = host_file_with("03:00\r\n");
     temporary_file file(contents);
@@ -215,6 +238,15 @@ TEST(open_host_file, tells_which_file_it_opened)
     file_identity opened{};
     FILE *stream = open_host_file(file.path(), &opened);
     ASSERT_NE(nullptr, stream);
+    // Ends with check_report_output's status, or 0 where it returned true.
+    const auto report_to = [](const char *output, const FILE *host,
+                              const file_identity *identity) {
+        if (freopen(output, "a", stdout) == nullptr)
+            std::_Exit(99);
+        // exit, not _Exit: the counters of a coverage build are written
+        // at exit.
+        exit(check_report_output(host, identity) ? 0 : 98);
+    };
     struct {
         const char *what;
         std::string path;
@@ -226,17 +258,30 @@ TEST(open_host_file, tells_which_file_it_opened)
         {"a copy", copy.path(), false},
     };
     for (const auto &c : cases) {
+        const int want = c.same ? STATUS_CANNOT_WRITE : 0;
         file_identity other{};
         FILE *other_stream = open_host_file(c.path.c_str(), &other);
         ASSERT_NE(nullptr, other_stream) << c.what;
-        EXPECT_EQ(c.same, is_same_file(&opened, &other)) << c.what;
-        EXPECT_EQ(c.same, is_same_file(&other, &opened)) << c.what;
+        EXPECT_EXIT(report_to(c.path.c_str(), stream, &opened),
+                    ::testing::ExitedWithCode(want), "")
+            << c.what;
+        EXPECT_EXIT(report_to(file.path(), other_stream, &other),
+                    ::testing::ExitedWithCode(want), "")
+            << c.what;
         fclose(other_stream);
     }
     // One that is not known is never the same, not even as itself.
-    const file_identity unknown{};
-    EXPECT_FALSE(is_same_file(&unknown, &unknown));
+    file_identity unknown = opened;
+    unknown.known = false;
+    EXPECT_EXIT(report_to(file.path(), stream, &unknown),
+                ::testing::ExitedWithCode(0), "");
+    // The same file index on another volume is another file.
+    file_identity elsewhere = opened;
+    ++elsewhere.volume;
+    EXPECT_EXIT(report_to(file.path(), stream, &elsewhere),
+                ::testing::ExitedWithCode(0), "");
     fclose(stream);
+    EXPECT_EQ(contents, file.contents());
     (void)unlink(hard_link.c_str());
     (void)unlink(symbolic_link.c_str());
 }

@@ -1,6 +1,9 @@
 // file_fixture.h: configuration files built byte by byte for the tests.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 // Lines 1 to 112 of a well-formed file, each "Lnnn" and CR LF.
@@ -31,3 +34,20 @@ class temporary_file
   private:
     std::string directory_, path_;
 };
+
+// Runs statement in a child with its standard output in a file, and returns
+// that output once the child has ended with want_status.
+template <typename Statement>
+std::string
+output_of_exit(Statement statement, int want_status)
+{
+    temporary_file output("");
+    EXPECT_EXIT(
+        {
+            if (freopen(output.path(), "w", stdout) == nullptr)
+                std::_Exit(99);
+            statement();
+        },
+        ::testing::ExitedWithCode(want_status), "");
+    return output.contents();
+}

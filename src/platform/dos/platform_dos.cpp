@@ -60,18 +60,6 @@ is_regular_file(FILE *stream, file_identity *identity)
     return !is_device(stream);
 }
 
-bool
-is_same_file(const file_identity * /*a*/, const file_identity * /*b*/)
-{
-    return false;
-}
-
-bool
-commit_stream(FILE *stream)
-{
-    return commit_known_stream(stream, true);
-}
-
 // The layer's fflush commits a file to the disk already, and passes a
 // device by.
 bool

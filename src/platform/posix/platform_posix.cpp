@@ -177,18 +177,6 @@ is_regular_file(FILE *stream, file_identity *identity)
     return true;
 }
 
-bool
-is_same_file(const file_identity *a, const file_identity *b)
-{
-    return a->known && b->known && a->volume == b->volume && a->file == b->file;
-}
-
-bool
-commit_stream(FILE *stream)
-{
-    return commit_known_stream(stream, is_regular_file(stream, nullptr));
-}
-
 // Linux reports a failed write-back to fsync and fdatasync alone; close
 // succeeds all the same. The file's length never changes, so the data
 // alone need reach the disk.

@@ -79,18 +79,6 @@ is_regular_file(FILE *stream, file_identity *identity)
     return true;
 }
 
-bool
-is_same_file(const file_identity *a, const file_identity *b)
-{
-    return a->known && b->known && a->volume == b->volume && a->file == b->file;
-}
-
-bool
-commit_stream(FILE *stream)
-{
-    return commit_known_stream(stream, is_regular_file(stream, nullptr));
-}
-
 // Windows keeps written bytes in its cache until FlushFileBuffers, which
 // reports a disk that cannot take them.
 bool

@@ -1,10 +1,10 @@
-// messages.h: every text the tool prints after its banner, as printf formats,
-// but the DOS start-up's two refusals (no 386, too little memory): the
-// start-up writes those before the tool runs, from 8086 code that keeps
-// them as assembler data beside it, and the platform layer it belongs to
-// takes nothing from the driver (src/platform/dos/start.cpp). Macros, so
-// that each stays a literal that -Wformat checks against its arguments at
-// every call; the DOS layer's test holds its own formatter against the C
+// messages.h: the texts that the driver, the clock and the host file print
+// after the banner, as printf formats, each written once; the DOS
+// start-up's two refusals (no 386, too little memory) it leaves to the
+// 8086 code that writes them before the tool runs, which keeps them as
+// assembler data beside it (dos/start.cpp). Macros, so that
+// each stays a literal that -Wformat checks against its arguments at every
+// call; the DOS layer's test holds its own formatter against the C
 // library's on these same formats.
 #pragma once
 

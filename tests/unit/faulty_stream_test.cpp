@@ -14,7 +14,6 @@
 #include "exit_status.h"
 #include "file_fixture.h"
 #include "platform.h"
-#include "run_steps.h"
 
 namespace
 {
@@ -39,6 +38,9 @@ struct memory_file {
     // read that reaches it gives the bytes before it, the next one fails.
     size_t read_fails_at = std::string::npos;
     int reads = 0; // read calls made, for FAIL_SEEK_AFTER_READ_BACK
+    // Where the close leaves the bytes, for a death test's child, whose
+    // copy of them dies with it; nullptr: nowhere.
+    const char *closed_bytes_path = nullptr;
 };
 
 ssize_t
@@ -93,7 +95,16 @@ memory_seek(void *cookie, off64_t *offset, int whence)
 int
 memory_close(void *cookie)
 {
-    return static_cast<memory_file *>(cookie)->failing == FAIL_CLOSE ? -1 : 0;
+    const auto *file = static_cast<memory_file *>(cookie);
+    if (file->closed_bytes_path != nullptr) {
+        FILE *out = fopen(file->closed_bytes_path, "wb");
+        if (out == nullptr ||
+            fwrite(file->bytes.data(), 1, file->bytes.size(), out) !=
+                file->bytes.size() ||
+            fclose(out) != 0)
+            std::_Exit(98);
+    }
+    return file->failing == FAIL_CLOSE ? -1 : 0;
 }
 
 FILE *
@@ -102,23 +113,6 @@ open_memory_file(memory_file *file)
     const cookie_io_functions_t functions = {memory_read, memory_write,
                                              memory_seek, memory_close};
     return fopencookie(file, "r+", functions);
-}
-
-// Runs statement in a child with its standard output in a file, and returns
-// that output once the child has ended with want_status.
-template <typename Statement>
-std::string
-output_of_exit(Statement statement, int want_status)
-{
-    temporary_file output("");
-    EXPECT_EXIT(
-        {
-            if (freopen(output.path(), "w", stdout) == nullptr)
-                _exit(99);
-            statement();
-        },
-        ::testing::ExitedWithCode(want_status), "");
-    return output.contents();
 }
 
 // A memory stream over a well-formed file, read up to its event line;
@@ -135,13 +129,14 @@ open_loaded_file(memory_file *file, char *line_buffer, const char *path,
         fclose(stream);
         return nullptr;
     }
-    (void)load_event_line(stream, line_buffer, path);
+    (void)read_event_line(stream, line_buffer, path);
     return stream;
 }
 
 } // namespace
 
-TEST(store_event_time, reports_a_failed_seek_or_write_with_status_cannot_write)
+TEST(rewrite_event_line,
+     reports_a_failed_seek_or_write_with_status_cannot_write)
 {
     for (const fault failing : {FAIL_SEEK, FAIL_WRITE}) {
         memory_file file;
@@ -151,7 +146,9 @@ TEST(store_event_time, reports_a_failed_seek_or_write_with_status_cannot_write)
         ASSERT_NE(nullptr, stream);
         file.failing = failing;
         const std::string output = output_of_exit(
-            [&] { store_event_time(stream, "15:50", "C:\\PCB\\PCBOARD.DAT"); },
+            [&] {
+                rewrite_event_line(stream, "15:50", "C:\\PCB\\PCBOARD.DAT");
+            },
             STATUS_CANNOT_WRITE);
         EXPECT_EQ("\nUnable to Write C:\\PCB\\PCBOARD.DAT\n", output)
             << "fault " << failing;
@@ -162,7 +159,7 @@ TEST(store_event_time, reports_a_failed_seek_or_write_with_status_cannot_write)
 
 // A buffered stream sends the seven bytes when it is committed; an
 // unbuffered one while fprintf formats them, so that fprintf itself fails.
-TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
+TEST(rewrite_event_line, puts_the_old_time_back_after_a_write_cut_short)
 {
     const std::string original = host_file_with("03:00\r\n");
     const size_t field = lines_before_event().size();
@@ -175,17 +172,19 @@ TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
                 open_loaded_file(&file, line_buffer, "PCBOARD.DAT", unbuffered);
             ASSERT_NE(nullptr, stream);
             file.limit = field + room;
+            temporary_file closed_bytes("");
+            file.closed_bytes_path = closed_bytes.path();
             const std::string output = output_of_exit(
-                [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); },
+                [&] { rewrite_event_line(stream, "15:50", "PCBOARD.DAT"); },
                 STATUS_CANNOT_WRITE);
             EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output)
                 << room << (unbuffered ? " unbuffered" : "");
-            // The death test's child wrote to its own copy; this process
-            // runs the same steps to look at the bytes they leave.
-            EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << room;
-            EXPECT_EQ(original, file.bytes)
+            // The death test's child wrote to its own copy, which its
+            // close left in closed_bytes.
+            EXPECT_EQ(original, closed_bytes.contents())
                 << "room for " << room << " bytes"
                 << (unbuffered ? ", unbuffered" : "");
+            file.closed_bytes_path = nullptr;
             fclose(stream);
         }
     }
@@ -193,7 +192,7 @@ TEST(store_event_time, puts_the_old_time_back_after_a_write_cut_short)
 
 // Where the field cannot be read back, or reached again to be written,
 // nothing is written: there is no old time to put back.
-TEST(store_event_time, writes_nothing_where_the_field_cannot_be_had_again)
+TEST(rewrite_event_line, writes_nothing_where_the_field_cannot_be_had_again)
 {
     const size_t field = lines_before_event().size();
     struct {
@@ -215,20 +214,22 @@ TEST(store_event_time, writes_nothing_where_the_field_cannot_be_had_again)
             file.bytes.resize(c.cut_to);
         const std::string before = file.bytes;
         file.failing = c.failing;
+        temporary_file closed_bytes("");
+        file.closed_bytes_path = closed_bytes.path();
         const std::string output = output_of_exit(
-            [&] { store_event_time(stream, "15:50", "PCBOARD.DAT"); },
+            [&] { rewrite_event_line(stream, "15:50", "PCBOARD.DAT"); },
             STATUS_CANNOT_WRITE);
         EXPECT_EQ("\nUnable to Write PCBOARD.DAT\n", output) << c.what;
-        EXPECT_FALSE(rewrite_event_line(stream, "15:50")) << c.what;
-        EXPECT_EQ(before, file.bytes) << c.what;
+        EXPECT_EQ(before, closed_bytes.contents()) << c.what;
         file.failing = NO_FAULT;
+        file.closed_bytes_path = nullptr;
         fclose(stream);
     }
 }
 
 // Once committed, the seven bytes are the file's: a close that fails after
 // the commit must not make the run say that the event did not move.
-TEST(store_event_time, succeeds_once_the_time_is_committed)
+TEST(rewrite_event_line, succeeds_once_the_time_is_committed)
 {
     for (const fault failing : {NO_FAULT, FAIL_CLOSE}) {
         memory_file file;
@@ -236,7 +237,7 @@ TEST(store_event_time, succeeds_once_the_time_is_committed)
         FILE *stream = open_loaded_file(&file, line_buffer, "PCBOARD.DAT");
         ASSERT_NE(nullptr, stream);
         file.failing = failing;
-        store_event_time(stream, "15:50", "PCBOARD.DAT");
+        rewrite_event_line(stream, "15:50", "PCBOARD.DAT");
         EXPECT_EQ(host_file_with("15:50\r\n"), file.bytes) << failing;
     }
 }
@@ -244,7 +245,7 @@ TEST(store_event_time, succeeds_once_the_time_is_committed)
 // Wherever the read fails, its lines so far are no line 113: in line 113
 // the bytes before the error look like a line that the end of the file cut
 // short, which has its own message.
-TEST(load_event_line, reports_a_read_error_with_status_bad_file)
+TEST(read_event_line, reports_a_read_error_with_status_bad_file)
 {
     const size_t event_line = lines_before_event().size();
     struct {
@@ -266,7 +267,7 @@ TEST(load_event_line, reports_a_read_error_with_status_bad_file)
         ASSERT_NE(nullptr, stream);
         char line_buffer[LINE_BUFFER_SIZE];
         const std::string output = output_of_exit(
-            [&] { (void)load_event_line(stream, line_buffer, "PCBOARD.DAT"); },
+            [&] { (void)read_event_line(stream, line_buffer, "PCBOARD.DAT"); },
             STATUS_BAD_FILE);
         EXPECT_EQ("\nUnable to Read PCBOARD.DAT\n", output) << c.what;
         fclose(stream);
@@ -276,7 +277,7 @@ TEST(load_event_line, reports_a_read_error_with_status_bad_file)
 // A stream that dropped a write, as a line-buffered one does when a line
 // fails to go out, has nothing left for its flush to fail on: the commit
 // must fail all the same.
-TEST(commit_stream, fails_after_an_earlier_failed_write)
+TEST(commit_known_stream, fails_after_an_earlier_failed_write)
 {
     for (const bool failed_before : {false, true}) {
         memory_file file;
@@ -287,7 +288,8 @@ TEST(commit_stream, fails_after_an_earlier_failed_write)
         EXPECT_EQ(7, fprintf(stream, "15:50\r\n"));
         EXPECT_EQ(failed_before ? EOF : 0, fflush(stream));
         file.failing = NO_FAULT;
-        EXPECT_NE(failed_before, commit_stream(stream)) << failed_before;
+        EXPECT_NE(failed_before, commit_known_stream(stream, false))
+            << failed_before;
         fclose(stream);
     }
 }
