@@ -4,7 +4,7 @@
 # exec'd or ended by libfaketime leaves: the shared memory alone, the
 # semaphore alone, and both. The cases must pass all the same, and leave
 # none of their own names behind. Before each case, the next 3,000 ids get
-# such names, but every fourth id, which stays free for the names the case
+# such names, but one in six, which stays free for the names the case
 # makes its own (own_clock_names). Only the names made here are removed
 # again. It runs alone (CTest's RUN_SERIAL), so that no other test of the
 # suite gets one of these ids.
@@ -18,19 +18,22 @@ made=$work/made own=$work/own
 : >"$own"
 trap 'xargs rm -f <"$made"; rm -rf "$work"' EXIT
 
-# plant: the names for the next 3,000 process ids, by the id's remainder
-# of 4: shared memory alone, the semaphore alone, both, or none.
+# plant: the names for the next 3,000 process ids, by a hash of the id,
+# so that no count of processes a case takes keeps its tool off one kind:
+# the shared memory alone, which libfaketime left to itself ends a process
+# for, for half of the ids; the semaphore alone, and both, for a sixth
+# each; and none for the last sixth.
 plant() {
 	local pid last shm sem name
 	pid=$(sh -c 'echo $$')
 	last=$((pid + 3000))
 	while [ $pid -lt $last ]; do
 		shm=/dev/shm/faketime_shm_$pid sem=/dev/shm/sem.faketime_sem_$pid
-		case $((pid % 4)) in
-		0) set -- "$shm" ;;
-		1) set -- "$sem" ;;
-		2) set -- "$sem" "$shm" ;;
-		3) set -- ;;
+		case $((pid * 2654435761 % 4294967296 / 65536 % 12)) in
+		[0-5]) set -- "$shm" ;;
+		6 | 7) set -- "$sem" ;;
+		8 | 9) set -- "$sem" "$shm" ;;
+		*) set -- ;;
 		esac
 		for name in "$@"; do
 			[ -e "$name" ] || { : >"$name" && echo "$name" >>"$made"; }
@@ -51,7 +54,7 @@ for name in $names; do
 	printf '%s\n' "$out"
 	case $out in SKIP:*) ;; *) count=$((count + 1)) ;; esac
 done
-echo "$count pinned cases run, each with the next 3,000 process ids but every fourth taken"
+echo "$count pinned cases run, each with the next 3,000 process ids but one in six taken"
 [ "$(wc -l <"$own")" -eq "$count" ] ||
 	{ echo "FAIL: $(wc -l <"$own") of the $count cases made names of their own"; fail=1; }
 for name in $(cat "$own"); do
