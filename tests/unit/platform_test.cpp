@@ -130,6 +130,19 @@ TEST(load_time_zone, refuses_a_zone_that_names_no_file_or_never_loads)
     remove_zone_folder(folder);
 }
 
+// Sets SIGALRM's handling as a caller may have left it, blocked, and
+// returns the set that holds SIGALRM alone, for the test to unblock it.
+static sigset_t
+block_alarms(void (*handling)(int))
+{
+    (void)signal(SIGALRM, handling);
+    sigset_t alarm_alone;
+    sigemptyset(&alarm_alone);
+    sigaddset(&alarm_alone, SIGALRM);
+    (void)sigprocmask(SIG_BLOCK, &alarm_alone, nullptr);
+    return alarm_alone;
+}
+
 // The bound holds whatever the caller did with SIGALRM: ignored and
 // blocked, it still cuts the load; the caller's handling, mask and alarm
 // are as they were afterwards, the alarm less the time the load took.
@@ -137,11 +150,7 @@ TEST(load_time_zone, is_bounded_whatever_the_caller_did_with_alarms)
 {
     const std::string folder = make_zone_folder(true);
     ASSERT_NE("", folder);
-    (void)signal(SIGALRM, SIG_IGN);
-    sigset_t alarm_alone;
-    sigemptyset(&alarm_alone);
-    sigaddset(&alarm_alone, SIGALRM);
-    ASSERT_EQ(0, sigprocmask(SIG_BLOCK, &alarm_alone, nullptr));
+    const sigset_t alarm_alone = block_alarms(SIG_IGN);
     const itimerval caller_alarm = {{0, 0}, {100, 0}};
     ASSERT_EQ(0, setitimer(ITIMER_REAL, &caller_alarm, nullptr));
     set_zone("QQB5RRB", folder.c_str());
@@ -177,11 +186,7 @@ TEST(load_time_zone, takes_no_pending_caller_alarm_for_the_bound)
 {
     const std::string folder = make_zone_folder(false);
     ASSERT_NE("", folder);
-    (void)signal(SIGALRM, SIG_DFL);
-    sigset_t alarm_alone;
-    sigemptyset(&alarm_alone);
-    sigaddset(&alarm_alone, SIGALRM);
-    ASSERT_EQ(0, sigprocmask(SIG_BLOCK, &alarm_alone, nullptr));
+    const sigset_t alarm_alone = block_alarms(SIG_DFL);
     ASSERT_EQ(0, raise(SIGALRM));
     set_zone("Zone", folder.c_str());
     EXPECT_TRUE(load_time_zone());
@@ -201,11 +206,7 @@ TEST(load_time_zone, gives_the_caller_alarm_back_less_the_time_it_held)
 {
     const std::string folder = make_zone_folder(true);
     ASSERT_NE("", folder);
-    (void)signal(SIGALRM, SIG_IGN);
-    sigset_t alarm_alone;
-    sigemptyset(&alarm_alone);
-    sigaddset(&alarm_alone, SIGALRM);
-    ASSERT_EQ(0, sigprocmask(SIG_BLOCK, &alarm_alone, nullptr));
+    const sigset_t alarm_alone = block_alarms(SIG_IGN);
     const itimerval stopped{};
     itimerval left{};
 
