@@ -3,6 +3,7 @@
 // line 113 changed, to the new time and CR LF. Which of the two is decided
 // here by an independent walk over the bytes.
 #include <cerrno>
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "event_line.h"
+#include "exit_status.h"
+#include "jump_on_fail.h"
 #include "platform.h"
 
 static const char NEW_TIME[] = "15:50";
@@ -89,14 +92,28 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *stream = open_host_file(path.c_str(), &identity);
     if (stream == nullptr)
         fail_on("open_host_file", path.c_str());
-    char line_buffer[LINE_BUFFER_SIZE];
-    int line_number = 0;
-    int line_length = 0;
-    const bool found = read_event_line(stream, line_buffer, &line_number,
-                                       &line_length) == EVENT_LINE_FOUND;
-    const bool written = found && rewrite_event_line(stream, NEW_TIME);
-    if (fclose(stream) != 0 || found != written)
+    // Static, as what changes between the jump's setjmp and its longjmp
+    // must not live in this frame's registers.
+    static char line_buffer[LINE_BUFFER_SIZE];
+    static int line_length = 0;
+    static bool found = false;
+    found = false;
+    switch (setjmp(fuzz_failed)) {
+    case 0:
+        line_length = read_event_line(stream, line_buffer, path.c_str());
+        found = true;
+        rewrite_event_line(stream, NEW_TIME, path.c_str()); // closes it
+        break;
+    case STATUS_BAD_FILE:
+        // Refused before a byte is written; a write that fails on this
+        // file in memory is a fault, and so is any other status.
+        if (found)
+            abort();
+        (void)fclose(stream);
+        break;
+    default:
         abort();
+    }
 
     std::string expected(reinterpret_cast<const char *>(data), size);
     const size_t end = event_line_end(data, size);

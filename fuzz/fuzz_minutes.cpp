@@ -1,10 +1,16 @@
-// Every byte string is either read as the minutes an independent decimal
-// reading gives, or refused with the value left alone.
+// Every byte string is either read as the waiting time that an independent
+// decimal reading of its minutes gives, or refused with status 3 and the
+// waiting time left alone.
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "clock_string.h"
+#include "exit_status.h"
+#include "jump_on_fail.h"
 #include "run_steps.h"
 
 extern "C" int
@@ -27,9 +33,24 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     valid = valid && expected <= 1440;
 
-    int minutes = -7;
-    const bool accepted = read_minutes(text, &minutes);
-    if (accepted != valid || minutes != (valid ? expected : -7))
+    static char waiting[CLOCK_STRING_SIZE];
+    memcpy(waiting, "untouched!!", CLOCK_STRING_SIZE);
+    switch (setjmp(fuzz_failed)) {
+    case 0: {
+        parse_minutes_argument(text, waiting);
+        char want[CLOCK_STRING_SIZE];
+        (void)snprintf(want, sizeof want, "%02ld:%02ld:00.00", expected / 60,
+                       expected % 60);
+        if (!valid || strcmp(want, waiting) != 0)
+            abort();
+        break;
+    }
+    case STATUS_BAD_MINUTES:
+        if (valid || strcmp("untouched!!", waiting) != 0)
+            abort();
+        break;
+    default:
         abort();
+    }
     return 0;
 }
