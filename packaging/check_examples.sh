@@ -51,11 +51,12 @@ printf '\270\000\114\315\041' >"$c/ZERO.COM"
 		printf 'COPY C:\\S%s.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [%s]>>C:\\OUT.TXT\r\nCALL C:\\EVENT.BAT\r\n' $n $n
 	done
 	# Too little memory for DOS to load the tool at all, with ERRORLEVEL 0
-	# before: LOADFIX takes 623 of DOSBox's 632 KB free, leaving less than
-	# the PSP and the tool's image, where 620 leaves enough to load it and
-	# see it refuse with status 8.
+	# before: LOADFIX takes so much of DOSBox's 632 KB free that a KB less
+	# than the PSP and the tool's image is left, where a few KB more would
+	# load it and see it refuse with status 8.
+	image_kb=$(( (256 + $(wc -c <"$com")) / 1024 ))
 	printf 'COPY C:\\REAL.COM C:\\PCB\\TOLVADAR.COM >NUL\r\nECHO [refused]>>C:\\OUT.TXT\r\n'
-	printf 'C:\\ZERO.COM\r\nLOADFIX -623\r\nCALL C:\\EVENT.BAT\r\nLOADFIX -F\r\n'
+	printf 'C:\\ZERO.COM\r\nLOADFIX -%d\r\nCALL C:\\EVENT.BAT\r\nLOADFIX -F\r\n' $((632 - image_kb + 1))
 } >"$c/RUN.BAT"
 cp "$com" "$c/REAL.COM"
 printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
