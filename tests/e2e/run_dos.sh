@@ -69,10 +69,10 @@ CONF
 
 case $c_at in
 [0-9]*)
-	libfaketime=$(fake_clock_library "$(command -v $emulator)") && own_clock_names "$libfaketime" || exit 2 ;;
+	libfaketime=$(fake_clock_library "$(command -v "$emulator")") && own_clock_names "$libfaketime" || exit 2 ;;
 esac
-# run: one DOSBox session. The pinned clock is libfaketime's start-time
-# form, in the environment of dosbox alone (env right before it), with the
+# run: one session of the emulator. The pinned clock is libfaketime's start-time
+# form, in the environment of the emulator alone (env right before it), with the
 # names of this case's own (own_clock_names). The frozen form hangs DOSBox.
 # DOSBox sets its tick count from whole seconds and can read the minute
 # before for its first ticks, so the case's minute is pinned at second 30,
