@@ -1,18 +1,25 @@
 #!/bin/sh
-# Runs one case of cases.txt on TOLVADAR.COM in DOSBox, headless, and
-# compares its exit status, its standard output and the whole file with
-# what they must be. The work folder is drive C:; a batch file runs the
-# tool with its output redirected and writes its status to RC.TXT, since
-# DOSBox's own exit code is always 0.
-# Usage: run_dos.sh TOOL LAUNCH SAMPLE VERSION NAME
+# Runs one case of cases.txt on TOLVADAR.COM in DOSBox or DOSBox-X,
+# headless, and compares its exit status, its standard output and the
+# whole file with what they must be. The work folder is drive C:; a batch
+# file runs the tool with its output redirected and writes its status to
+# RC.TXT, since the emulator's own exit code is always 0.
+# Usage: run_dos.sh EMULATOR TOOL LAUNCH SAMPLE VERSION NAME
+#   EMULATOR  dosbox (the platform dos) or dosbox-x (the platform dosbox-x)
 # Prints SKIP and its reason for a case it cannot run (skips.txt).
-tool=$1 launch=$2 E2E_SAMPLE=$3 E2E_VERSION=$4 name=$5
+emulator=$1 tool=$2 launch=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/../dos/batch.sh"
-start_case dos "$name"
+case $emulator in
+dosbox) platform=dos options="" ;;
+# DOSBox-X's menu bar and its GUI's dialogs are kept out of a headless run.
+dosbox-x) platform=dosbox-x options="-nogui -nomenu" ;;
+*) echo "run_dos.sh: unknown emulator $emulator"; exit 2 ;;
+esac
+start_case $platform "$name"
 load_facts
-# DOSBox sets the DOS clock from the host's local time (TZ) when it starts.
+# Both set the DOS clock from the host's local time (TZ) when they start.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 console=crlf
@@ -62,10 +69,10 @@ CONF
 
 case $c_at in
 [0-9]*)
-	libfaketime=$(fake_clock_library "$(command -v dosbox)") && own_clock_names "$libfaketime" || exit 2 ;;
+	libfaketime=$(fake_clock_library "$(command -v "$emulator")") && own_clock_names "$libfaketime" || exit 2 ;;
 esac
-# run: one DOSBox session. The pinned clock is libfaketime's start-time
-# form, in the environment of dosbox alone (env right before it), with the
+# run: one session of the emulator. The pinned clock is libfaketime's start-time
+# form, in the environment of the emulator alone (env right before it), with the
 # names of this case's own (own_clock_names). The frozen form hangs DOSBox.
 # DOSBox sets its tick count from whole seconds and can read the minute
 # before for its first ticks, so the case's minute is pinned at second 30,
@@ -73,7 +80,8 @@ esac
 # shows the pinned minute.
 run() {
 	rm -f "$work/OUT.TXT" "$work/RC.TXT"
-	set -- dosbox -conf "$work/dosbox.conf" \
+	# shellcheck disable=SC2086
+	set -- $emulator $options -conf "$work/dosbox.conf" \
 		-c "mount c \"$work\"" -c "c:" -c "call RUN.BAT" -c "exit"
 	case $c_at in
 	[0-9]*)
@@ -98,4 +106,4 @@ run() {
 }
 
 run_case_files
-check_case dos
+check_case $platform

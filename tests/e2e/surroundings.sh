@@ -5,7 +5,7 @@
 # skipped by skips.awk's rule, as every runner skips it.
 # Usage: surroundings.sh
 dir=$(cd "$(dirname "$0")" && pwd)
-awk -F'|' -v platforms="linux linux-static memcheck windows-x64 windows-x86 dos freedos" -f "$dir/skips.awk" -f /dev/stdin \
+awk -F'|' -v platforms="linux linux-static memcheck windows-x64 windows-x86 dos dosbox-x freedos" -f "$dir/skips.awk" -f /dev/stdin \
 	"$dir/skips.txt" "$dir/surroundings.txt" "$dir/cases.txt" <<'PROGRAM'
 	function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
 	/^#/ || NF < 3 { next }
