@@ -22,8 +22,9 @@ cp "$sample" "$work/P.DAT"
 (cd "$work" && strace -qq -o trace "$tool" P.DAT 90 >out) ||
 	{ echo "FAIL: the run under strace failed"; exit 1; }
 calls=$(sed -n 's/^\([a-z_0-9]*\)(.*/\1/p' "$work/trace" | awk '{ print $1, ++seen[$1] }')
-# The first call main makes: prepare_process looks at descriptor 0.
-first_own=$(grep -n '^newfstatat(0, "", ' "$work/trace" | sed -n '1s/:.*//p')
+# The first call main makes: prepare_process looks at descriptor 0, by
+# newfstatat (glibc 2.36) or by fstat itself (glibc 2.41).
+first_own=$(grep -n -E '^(newfstatat\(0, "", |fstat\(0, )' "$work/trace" | sed -n '1s/:.*//p')
 [ -n "$first_own" ] || { echo "FAIL: no call of prepare_process in the trace"; exit 1; }
 
 # A status is true of the disk only once what the run wrote is committed:
@@ -188,7 +189,7 @@ echo "$calls" | {
 	runs_before=$runs failures_before=$failures
 	(cd "$work" && strace -qq -o trace.closed "$tool" P.DAT 90 >&-)
 	own_opens=$(awk '
-		/^newfstatat\(0, "", / { own = 1 }
+		/^(newfstatat\(0, "", |fstat\(0, )/ { own = 1 }
 		/^openat\(/ { n++; if (own) print n }
 		/^openat\(.*"P\.DAT", / { fd = $NF }
 		fd != "" && index($0, "close(" fd ")") == 1 { exit }' "$work/trace.closed")
