@@ -28,11 +28,11 @@ make_clock_string(char *buffer, int hours, int minutes)
 }
 
 void
-current_clock_string(char *buffer, bool zone_loaded)
+current_clock_string(char *buffer)
 {
     int hour = 0;
     int minute = 0;
-    if (!zone_loaded || !local_time_of_day(&hour, &minute))
+    if (!local_time_of_day(&hour, &minute))
         fail(STATUS_NO_CLOCK, "%s", MESSAGE_NO_CLOCK);
     make_clock_string(buffer, hour, minute);
 }

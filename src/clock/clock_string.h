@@ -13,10 +13,8 @@ void make_clock_string(char *buffer, int hours, int minutes);
 
 // Reads the clock, converts it to local time and writes the time of day
 // into buffer (CLOCK_STRING_SIZE bytes), seconds dropped. Ends the process
-// with STATUS_NO_CLOCK when the clock cannot be read or converted, and when
-// the time zone could not be loaded (zone_loaded false, as load_time_zone
-// of platform.h found), which would make it another zone's time.
-void current_clock_string(char *buffer, bool zone_loaded);
+// with STATUS_NO_CLOCK when the clock cannot be read or converted.
+void current_clock_string(char *buffer);
 
 // Adds the time in addend to the time in target, carrying through every
 // field and dropping whole days, and writes the zero-filled sum into target

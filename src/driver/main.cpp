@@ -20,7 +20,7 @@ main(int argc, char **argv)
     static char waiting[CLOCK_STRING_SIZE];
     static char current[CLOCK_STRING_SIZE];
     prepare_process();
-    const bool zone_loaded = load_time_zone(); // before the file is open
+    load_time_zone(); // before the file is open
     // Opened before the banner: standard output may be the file itself.
     file_identity host{};
     FILE *host_file = argc == 3 ? open_host_file(argv[1], &host) : nullptr;
@@ -32,7 +32,7 @@ main(int argc, char **argv)
     if (host_file == nullptr)
         fail(STATUS_CANNOT_OPEN, MESSAGE_CANNOT_OPEN, path);
     parse_minutes_argument(argv[2], waiting);
-    current_clock_string(current, zone_loaded);
+    current_clock_string(current);
     const int line_length = read_event_line(host_file, line_buffer, path);
     add_clock_strings(waiting, current); // waiting now holds the next event
     current[EVENT_TIME_LENGTH] = '\0';   // HH:MM, as the file holds a time

@@ -7,14 +7,11 @@ local_time_at(std::time_t when, int *hour, int *minute)
 {
     if (when == static_cast<std::time_t>(-1))
         return false;
-    // One thread and one call per run, so the shared result of localtime is
-    // safe, and it is the one conversion both C libraries have.
-    const std::tm *local =
-        std::localtime(&when); // NOLINT(concurrency-mt-unsafe)
-    if (local == nullptr)
+    std::tm local{};
+    if (!convert_to_local_time(when, &local))
         return false;
-    *hour = local->tm_hour;
-    *minute = local->tm_min;
+    *hour = local.tm_hour;
+    *minute = local.tm_min;
     return true;
 }
 

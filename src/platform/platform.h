@@ -25,13 +25,13 @@ struct file_identity {
 // leaves every identity unknown.
 bool is_regular_file(FILE *stream, file_identity *identity);
 
-// Loads the local time zone now, before the host file can take the last
-// free descriptor that reading the zone's file needs. Returns false when
-// the load did not end within a bound of a few seconds (a zone file that
-// never answers, such as a FIFO without a writer, whatever form of TZ led
-// to it), and, having read nothing, when TZ itself names something that is
-// not a file (a FIFO, a device, a socket), which gives no zone.
-bool load_time_zone();
+// Loads the local time zone now, as the C library loads it, before the
+// host file can take the last free descriptor that reading the zone's file
+// needs; local_time_of_day converts by this zone without loading it again.
+// What TZ leads to is the caller's: on glibc a zone file that does not
+// answer (a FIFO without a writer) makes the load wait, and one that cannot
+// be read or holds no zone gives UTC.
+void load_time_zone();
 
 // Reads the system clock and writes the local time of day it shows into
 // *hour (0 to 23) and *minute (0 to 59). Returns false, writing neither,

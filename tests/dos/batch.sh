@@ -34,6 +34,9 @@ dos_command() {
 	ctrl_s) action=CTRLS ;;
 	# The NUL open that fills closed handle 1 fails, as in a full table.
 	table_full) action=CLOSE:1+FAIL:3 ;;
+	# The same for standard error: DOS's 4400h of the closed handle is the
+	# third call FAIL counts, NUL's open the fourth.
+	closed_err_table_full) action=CLOSE:2+FAIL:4 ;;
 	old_dos_full) action=VER:3.0+FILL:1 ;;
 	protected_dos_3) action=VER:3.0 ;;
 	device_mode) action=MODE ;;

@@ -91,6 +91,27 @@ surrounded() {
 as_nobody() { # COMMAND...: COMMAND as user 65534, without the preloads
 	env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
+# log_on_other_file_system ARGUMENTS...: the report appended (>>) to a log
+# on one fresh tmpfs, the file the first of another, bound over its path,
+# in a mount namespace of the run's own: each file is the first of its
+# file system, so both have one inode number, and only the device tells
+# them apart.
+log_on_other_file_system() {
+	mkdir "$work/disk" "$work/log_disk"
+	unshare -rm mount -t tmpfs none "$work/disk" 2>/dev/null ||
+		{ echo "SKIP: no mount namespace of its own to mount a tmpfs in"; exit 0; }
+	unshare -rm sh -c '
+		work=$1; shift
+		mount -t tmpfs none "$work/disk" && mount -t tmpfs none "$work/log_disk" &&
+			cp "$work/PCBOARD.DAT" "$work/disk/PCBOARD.DAT" && : >"$work/log_disk/LOG" &&
+			mount --bind "$work/disk/PCBOARD.DAT" "$work/PCBOARD.DAT" || exit 125
+		[ "$(stat -c %i "$work/PCBOARD.DAT")" = "$(stat -c %i "$work/log_disk/LOG")" ] || {
+			echo "FAIL: the two file systems gave their first files two inode numbers" >&2; exit 125; }
+		"$@" >>"$work/log_disk/LOG"; status=$?
+		umount "$work/PCBOARD.DAT" && cp "$work/disk/PCBOARD.DAT" "$work/PCBOARD.DAT" &&
+			cp "$work/log_disk/LOG" "$work/out" || exit 125
+		exit $status' sh "$work" $run_under "$tool" "$@" 2>"$work/err"
+}
 run() {
 	local IFS="$tab"
 	eval "set -- $(case_arguments "$shown")"
@@ -231,6 +252,7 @@ run() {
 		(cd "$work" && script -qec "sh '$work/console.sh'" /dev/null) \
 			</dev/null >"$work/out"
 		(exit "$(cat "$work/status")") ;;
+	other_fs_log) log_on_other_file_system "$@" ;;
 	closed_out)
 		# No libfaketime: it would take the closed descriptor itself.
 		$run_under "$tool" "$@" >&- 2>"$work/err" ;;

@@ -44,12 +44,3 @@ TEST(parse_minutes_argument, accepts_up_to_four_digits_and_one_day)
         EXPECT_STREQ(c.waiting, waiting) << '"' << c.text << '"';
     }
 }
-
-// A time zone that could not be loaded would make the clock another
-// zone's: the run ends as with no clock at all.
-TEST(current_clock_string, ends_with_status_no_clock_without_the_time_zone)
-{
-    char current[CLOCK_STRING_SIZE];
-    EXPECT_EXIT(current_clock_string(current, false),
-                ::testing::ExitedWithCode(STATUS_NO_CLOCK), "");
-}

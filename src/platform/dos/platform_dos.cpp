@@ -26,10 +26,9 @@ prepare_process()
 }
 
 // DOS keeps local time and has no time zone to load.
-bool
+void
 load_time_zone()
 {
-    return true;
 }
 
 // One reading of 2Ch holds the hour and the minute together, so no tick

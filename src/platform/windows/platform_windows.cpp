@@ -3,6 +3,7 @@
 #include <time.h>
 #include <windows.h>
 
+#include "local_time.h"
 #include "platform.h"
 #include "utf8.h"
 
@@ -24,11 +25,17 @@ prepare_process()
 
 // The C runtime's zone comes from TZ alone, or from Windows' own setting:
 // no file to wait on.
-bool
+void
 load_time_zone()
 {
     _tzset();
-    return true;
+}
+
+// The 64-bit conversion, as time_t is 64 bits: the 32-bit one ends in 2038.
+bool
+convert_to_local_time(std::time_t when, std::tm *local)
+{
+    return _localtime64_s(local, &when) == 0;
 }
 
 // The path is UTF-8, as the start-up made every argument. fopen would read
