@@ -106,6 +106,10 @@ refused_open_to_self() {
 		chattr -a "$file" # so that the folder can go
 		return $status ;;
 	no_descriptor_self)
+		# AddressSanitizer's start-up loops for ever where it cannot move
+		# a descriptor of its own above 2.
+		! grep -q __asan_init "$tool" ||
+			{ echo "SKIP: AddressSanitizer's runtime cannot start with three descriptors"; exit 0; }
 		# Standard input closed, so that the dynamic loader has a
 		# descriptor while it loads; the tool fills 0 with the null device.
 		prlimit --nofile=3 $run_under "$tool" "$@" <&- >>"$file" 2>"$work/err" ;;
