@@ -88,8 +88,7 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fclose(setup) != 0)
         fail_on("write", path.c_str());
 
-    file_identity identity{};
-    FILE *stream = open_host_file(path.c_str(), &identity);
+    FILE *stream = open_host_file(path.c_str());
     if (stream == nullptr)
         fail_on("open_host_file", path.c_str());
     // Static, as what changes between the jump's setjmp and its longjmp

@@ -15,8 +15,11 @@ put_two_digits(char *text, int value)
     text[1] = static_cast<char>('0' + value % 10);
 }
 
-// Written by hand: a call of snprintf would cost more than the rest of the
-// run's own work on the clock.
+// Two fixed digits a field, written by hand rather than by snprintf, whose
+// format would cost more than the rest of the run's own work on the clock,
+// and which the DOS layer leaves out. hundredths_of reads with sscanf all
+// the same: its %d takes a field of any length and sign, as
+// add_clock_strings promises, and the DOS layer has it.
 void
 make_clock_string(char *buffer, int hours, int minutes)
 {

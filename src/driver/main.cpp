@@ -22,9 +22,9 @@ main(int argc, char **argv)
     prepare_process();
     load_time_zone(); // before the file is open
     // Opened before the banner: standard output may be the file itself.
-    file_identity host{};
-    FILE *host_file = argc == 3 ? open_host_file(argv[1], &host) : nullptr;
-    const bool report_to_file = check_report_output(host_file, &host);
+    FILE *host_file = argc == 3 ? open_host_file(argv[1]) : nullptr;
+    const bool report_to_file =
+        argc == 3 && check_report_output(host_file, argv[1]);
     printf(TOLVADAR_BANNER "\n");
     if (argc != 3)
         print_usage();

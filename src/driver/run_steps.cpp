@@ -1,7 +1,5 @@
 #include "run_steps.h"
 
-#include <cstdlib>
-
 #include "clock_string.h"
 #include "exit_status.h"
 #include "failure.h"
@@ -44,28 +42,16 @@ parse_minutes_argument(const char *text, char *waiting)
     make_clock_string(waiting, minutes / 60, minutes % 60);
 }
 
-// Whether a and b, each written by is_regular_file, are known to be one
-// file: one that is not known is never the same, not even as itself.
-static bool
-is_same_file(const file_identity *a, const file_identity *b)
-{
-    return a->known && b->known && a->volume == b->volume && a->file == b->file;
-}
-
 bool
-check_report_output(const FILE *host_file, const file_identity *host)
+check_report_output(FILE *host_file, const char *path)
 {
-    if (host_file == nullptr)
-        return false;
-    file_identity output{};
-    if (!is_regular_file(stdout, &output))
-        return false;
-    // Nothing is printed: where standard output is the file, every byte of
-    // the banner or a message would land in it. The buffer is empty, so the
-    // exit sends nothing either.
-    if (is_same_file(&output, host))
-        exit(STATUS_CANNOT_WRITE);
-    return true;
+    // Where standard output is the file, every byte of the banner or a
+    // message would land in it, so the run ends with none: the file stays
+    // as it was.
+    if (is_host_file(stdout, host_file, path))
+        fail(host_file == nullptr ? STATUS_CANNOT_OPEN : STATUS_CANNOT_WRITE,
+             "%s", MESSAGE_NONE);
+    return is_regular_file(stdout);
 }
 
 void

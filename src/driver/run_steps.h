@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "platform.h"
-
 enum { MAX_MINUTES = 1440 };   // one day; 1440 itself is accepted
 enum { MAX_MINUTES_TEXT = 4 }; // characters, leading zeros among them
 
@@ -20,12 +18,14 @@ enum { MAX_MINUTES_TEXT = 4 }; // characters, leading zeros among them
 // process with STATUS_BAD_MINUTES for anything else.
 void parse_minutes_argument(const char *text, char *waiting);
 
-// Looks at standard output before anything is written to it, when
-// host_file (opened, of host identity) is not nullptr; returns whether it is
-// a file on disk, for flush_report. Ends the process with
-// STATUS_CANNOT_WRITE, having printed nothing, when standard output is the
-// host file itself, which the report would overwrite or extend.
-bool check_report_output(const FILE *host_file, const file_identity *host);
+// Looks at standard output before anything is written to it: host_file is
+// the stream open on path, or nullptr where the open failed. Returns
+// whether standard output is a file on disk, for flush_report. Ends the
+// process, having printed nothing, when standard output is the host file
+// itself, which the banner, a message or the report would overwrite or
+// extend: with STATUS_CANNOT_OPEN where the open failed, with
+// STATUS_CANNOT_WRITE where it succeeded.
+bool check_report_output(FILE *host_file, const char *path);
 
 // Prints the report: the event line of line_length bytes as read, NUL bytes
 // and its CR LF included, then the current time and the next event's.

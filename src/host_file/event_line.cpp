@@ -8,12 +8,12 @@
 #include "platform.h"
 
 FILE *
-open_host_file(const char *path, file_identity *identity)
+open_host_file(const char *path)
 {
     FILE *stream = open_update_stream(path);
     // A FIFO, a pipe or a device would block, vanish as it is read, or read
     // as empty; only a file on disk has a line 113 to rewrite in place.
-    if (stream != nullptr && !is_regular_file(stream, identity)) {
+    if (stream != nullptr && !is_regular_file(stream)) {
         (void)fclose(stream);
         return nullptr;
     }
@@ -61,10 +61,10 @@ ends_in_event_time(const char *line, int length)
     if (length < EVENT_FIELD_LENGTH)
         return false;
     const char *field = line + length - EVENT_FIELD_LENGTH;
-    // read_line counts a line only with its LF, so field[6] is always one.
+    // The LF, field[6], is not looked at: read_line counts a line only with
+    // its LF.
     return is_digit(field[0]) && is_digit(field[1]) && field[2] == ':' &&
-           is_digit(field[3]) && is_digit(field[4]) && field[5] == '\r' &&
-           field[6] == '\n';
+           is_digit(field[3]) && is_digit(field[4]) && field[5] == '\r';
 }
 
 int
@@ -121,7 +121,7 @@ write_field_at(FILE *stream, long offset, const char *event_time)
         return false;
     if (fprintf(stream, "%s%c%c", event_time, '\r', '\n') != EVENT_FIELD_LENGTH)
         return false;
-    return commit_known_stream(stream, is_regular_file(stream, nullptr));
+    return commit_known_stream(stream, is_regular_file(stream));
 }
 
 // The rewrite up to its result: true once the new time is committed,

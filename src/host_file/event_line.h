@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-struct file_identity; // platform.h
-
 enum { EVENT_LINE_NUMBER = 113 };
 enum { EVENT_TIME_LENGTH = 5 };                      // HH:MM
 enum { EVENT_FIELD_LENGTH = EVENT_TIME_LENGTH + 2 }; // HH:MM, CR, LF
@@ -15,9 +13,8 @@ enum { LINE_BUFFER_SIZE = LINE_READ_LIMIT + 1 }; // bytes for a buffer
 // Opens the existing file at path for binary read and update; never creates
 // it. Returns nullptr when the file cannot be opened, for whatever reason,
 // and when it is not a regular file (a FIFO, a pipe, a device), before a
-// byte of it is read: the caller, which owns the arguments, says so. Writes
-// which file it opened into identity.
-FILE *open_host_file(const char *path, file_identity *identity);
+// byte of it is read: the caller, which owns the arguments, says so.
+FILE *open_host_file(const char *path);
 
 // Reads lines 1 to 113 from the start of stream into line_buffer
 // (LINE_BUFFER_SIZE bytes), each with the limit LINE_READ_LIMIT, and leaves

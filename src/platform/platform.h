@@ -11,19 +11,18 @@
 // process.
 void prepare_process();
 
-// Which file a stream has open, as the system tells files apart: streams
-// on one file, under any of its names or links, are the same file.
-struct file_identity {
-    bool known;                // false where the system does not tell
-    unsigned long long volume; // st_dev; on Windows the volume serial number
-    unsigned long long file;   // st_ino; on Windows the file index
-};
-
 // Whether stream is an ordinary file on disk, not a device, a pipe, a FIFO
-// or a directory; when it is, and identity is not nullptr, writes which file
-// it is into identity. DOS tells of a handle its drive but not its file, and
-// leaves every identity unknown.
-bool is_regular_file(FILE *stream, file_identity *identity);
+// or a directory.
+bool is_regular_file(FILE *stream);
+
+// Whether output is an ordinary file on disk and the very file that
+// host_file has open or, where host_file is nullptr (an open that failed),
+// the file that path names. One file is one identity, under any of its
+// names or links: the device and the inode on POSIX, the volume serial
+// number and the file index on Windows. A file system that shows one file
+// under two identities is not seen through. DOS tells of a handle its
+// drive but not its file, and answers false.
+bool is_host_file(FILE *output, FILE *host_file, const char *path);
 
 // Loads the local time zone now, as the C library loads it, before the
 // host file can take the last free descriptor that reading the zone's file

@@ -112,6 +112,34 @@ log_on_other_file_system() {
 			cp "$work/log_disk/LOG" "$work/out" || exit 125
 		exit $status' sh "$work" $run_under "$tool" "$@" 2>"$work/err"
 }
+# refused_open_to_self ARGUMENTS...: one run with standard output appended
+# to the file itself, whose open by the tool the surrounding refuses: the
+# file append-only, no descriptor left, or (Windows) a caller's handle that
+# shares writes but not reads.
+refused_open_to_self() {
+	case $c_how in
+	append_only_self)
+		command -v chattr >/dev/null || { echo "SKIP: no chattr here"; exit 0; }
+		chattr +a "$file" 2>"$work/err" ||
+			{ echo "SKIP: chattr +a needs a file system with attributes and CAP_LINUX_IMMUTABLE: $(cat "$work/err")"; exit 0; }
+		$run_under "$tool" "$@" >>"$file" 2>"$work/err"
+		status=$?
+		chattr -a "$file" # so that the folder can go
+		return $status ;;
+	no_descriptor_self)
+		# AddressSanitizer's start-up loops for ever where it cannot move
+		# a descriptor of its own above 2.
+		! grep -q __asan_init "$tool" ||
+			{ echo "SKIP: AddressSanitizer's runtime cannot start with three descriptors"; exit 0; }
+		# Standard input closed, so that the dynamic loader has a
+		# descriptor while it loads; the tool fills 0 with the null device.
+		prlimit --nofile=3 $run_under "$tool" "$@" <&- >>"$file" 2>"$work/err" ;;
+	unshared_read_self)
+		program="$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")"
+		(cd "$work" && $run_under "$LAUNCHER" unshared_append=PCBOARD.DAT \
+			"Z:$(printf '%s' "$program" | tr / '\\')" "$@") >"$work/out" 2>"$work/err" ;;
+	esac
+}
 run() {
 	local IFS="$tab"
 	eval "set -- $(case_arguments "$shown")"
@@ -241,6 +269,8 @@ run() {
 			same_file_truncate) $run_under "$tool" "$@" >"$work/$name" 2>"$work/err" ;;
 			esac ;;
 		esac ;;
+	append_only_self | no_descriptor_self | unshared_read_self)
+		refused_open_to_self "$@" ;;
 	windows_console)
 		# A console of wine's own, which it makes for a terminal: script
 		# gives the run one. What the console writes back to the terminal

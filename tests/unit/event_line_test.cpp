@@ -18,8 +18,7 @@ namespace
 std::string
 move_event(const temporary_file &file, const char *event_time)
 {
-    file_identity identity{};
-    FILE *stream = open_host_file(file.path(), &identity);
+    FILE *stream = open_host_file(file.path());
     EXPECT_NE(nullptr, stream) << file.path();
     if (stream == nullptr)
         return "";
@@ -170,8 +169,7 @@ TEST(read_event_line, refuses_a_file_without_an_event_line)
     for (const auto &c : cases) {
         temporary_file file(c.contents);
         const auto read = [&] {
-            file_identity identity{};
-            FILE *stream = open_host_file(file.path(), &identity);
+            FILE *stream = open_host_file(file.path());
             if (stream == nullptr)
                 std::_Exit(99);
             char line_buffer[LINE_BUFFER_SIZE];
@@ -196,8 +194,7 @@ TEST(rewrite_event_line, refuses_a_time_that_is_not_five_characters)
     const std::string contents = host_file_with("03:00\r\n");
     for (const char *bad_time : {"1:50", "15:50:00", ""}) {
         temporary_file file(contents);
-        file_identity identity{};
-        FILE *stream = open_host_file(file.path(), &identity);
+        FILE *stream = open_host_file(file.path());
         ASSERT_NE(nullptr, stream);
         char line_buffer[LINE_BUFFER_SIZE];
         (void)read_event_line(stream, line_buffer, file.path());
@@ -213,8 +210,7 @@ TEST(open_host_file, does_not_create_a_missing_file)
 {
     temporary_file file("");
     const std::string missing = std::string(file.path()) + ".missing";
-    file_identity identity{};
-    EXPECT_EQ(nullptr, open_host_file(missing.c_str(), &identity));
+    EXPECT_EQ(nullptr, open_host_file(missing.c_str()));
     struct stat status {
     };
     EXPECT_NE(0, stat(missing.c_str(), &status));
@@ -225,7 +221,8 @@ TEST(open_host_file, does_not_create_a_missing_file)
 
 // Standard output may reach the file under any of its names: each is the
 // same file, and a copy byte for byte is another. Each pair is tried both
-// ways round, the file as the host and as standard output.
+// ways round, the file as the host and as standard output, with the host
+// open and, as after an open that failed, by its name alone.
 TEST(check_report_output, refuses_the_file_under_any_of_its_names)
 {
     const std::string contents = host_file_with("03:00\r\n");
@@ -233,19 +230,17 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
     temporary_file copy(contents);
     const std::string hard_link = std::string(file.path()) + ".hard";
     const std::string symbolic_link = std::string(file.path()) + ".link";
+    const std::string missing = std::string(file.path()) + ".missing";
     ASSERT_EQ(0, link(file.path(), hard_link.c_str()));
     ASSERT_EQ(0, symlink(file.path(), symbolic_link.c_str()));
-    file_identity opened{};
-    FILE *stream = open_host_file(file.path(), &opened);
-    ASSERT_NE(nullptr, stream);
     // Ends with check_report_output's status, or 0 where it returned true.
-    const auto report_to = [](const char *output, const FILE *host,
-                              const file_identity *identity) {
+    const auto report_to = [](const char *output, FILE *host,
+                              const char *path) {
         if (freopen(output, "a", stdout) == nullptr)
             std::_Exit(99);
         // exit, not _Exit: the counters of a coverage build are written
         // at exit.
-        exit(check_report_output(host, identity) ? 0 : 98);
+        exit(check_report_output(host, path) ? 0 : 98);
     };
     struct {
         const char *what;
@@ -257,31 +252,33 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
         {"a symbolic link", symbolic_link, true},
         {"a copy", copy.path(), false},
     };
+    FILE *stream = open_host_file(file.path());
+    ASSERT_NE(nullptr, stream);
     for (const auto &c : cases) {
-        const int want = c.same ? STATUS_CANNOT_WRITE : 0;
-        file_identity other{};
-        FILE *other_stream = open_host_file(c.path.c_str(), &other);
+        const int opened = c.same ? STATUS_CANNOT_WRITE : 0;
+        const int not_opened = c.same ? STATUS_CANNOT_OPEN : 0;
+        FILE *other_stream = open_host_file(c.path.c_str());
         ASSERT_NE(nullptr, other_stream) << c.what;
-        EXPECT_EXIT(report_to(c.path.c_str(), stream, &opened),
-                    ::testing::ExitedWithCode(want), "")
+        EXPECT_EXIT(report_to(c.path.c_str(), stream, file.path()),
+                    ::testing::ExitedWithCode(opened), "")
             << c.what;
-        EXPECT_EXIT(report_to(file.path(), other_stream, &other),
-                    ::testing::ExitedWithCode(want), "")
+        EXPECT_EXIT(report_to(file.path(), other_stream, c.path.c_str()),
+                    ::testing::ExitedWithCode(opened), "")
+            << c.what;
+        EXPECT_EXIT(report_to(c.path.c_str(), nullptr, file.path()),
+                    ::testing::ExitedWithCode(not_opened), "")
+            << c.what;
+        EXPECT_EXIT(report_to(file.path(), nullptr, c.path.c_str()),
+                    ::testing::ExitedWithCode(not_opened), "")
             << c.what;
         fclose(other_stream);
     }
-    // One that is not known is never the same, not even as itself.
-    file_identity unknown = opened;
-    unknown.known = false;
-    EXPECT_EXIT(report_to(file.path(), stream, &unknown),
-                ::testing::ExitedWithCode(0), "");
-    // The same file index on another volume is another file.
-    file_identity elsewhere = opened;
-    ++elsewhere.volume;
-    EXPECT_EXIT(report_to(file.path(), stream, &elsewhere),
+    // A name that gives no file is no file standard output can be.
+    EXPECT_EXIT(report_to(file.path(), nullptr, missing.c_str()),
                 ::testing::ExitedWithCode(0), "");
     fclose(stream);
     EXPECT_EQ(contents, file.contents());
+    EXPECT_EQ(contents, copy.contents());
     (void)unlink(hard_link.c_str());
     (void)unlink(symbolic_link.c_str());
 }

@@ -14,7 +14,10 @@
 //   read_write=NAME, append=NAME, truncate=NAME
 //              the existing file NAME opened by name as cmd opens a
 //              redirection: for reading and writing (1<>), for writing at
-//              its end (>>), or emptied first (>).
+//              its end (>>), or emptied first (>);
+//   unshared_append=NAME
+//              as append=NAME, but sharing writes and not reads, so that
+//              no other open of NAME for reading succeeds while it is open.
 // Standard input and error are the launcher's own. PROGRAM is a Windows
 // path; the program's command line is the launcher's own from PROGRAM on,
 // byte for byte, so that its quoting reaches the program unchanged.
@@ -62,14 +65,15 @@ read_only_output()
 }
 
 // A handle to the existing file name, as the program inherits it: opened
-// with access and creation, and at its end where at_end is true.
+// with access, creation and share mode, and at its end where at_end is
+// true.
 HANDLE
-named_output(const char *name, DWORD access, DWORD creation, bool at_end)
+named_output(const char *name, DWORD access, DWORD creation, bool at_end,
+             DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE)
 {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE file =
-        CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inherited, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(name, access, share, &inherited, creation,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE && at_end &&
         SetFilePointer(file, 0, nullptr, FILE_END) ==
             INVALID_SET_FILE_POINTER) {
@@ -118,6 +122,9 @@ output_named(const char *output, bool *known)
                             false);
     if ((name = after(output, "append=")) != nullptr)
         return named_output(name, GENERIC_WRITE, OPEN_EXISTING, true);
+    if ((name = after(output, "unshared_append=")) != nullptr)
+        return named_output(name, GENERIC_WRITE, OPEN_EXISTING, true,
+                            FILE_SHARE_WRITE);
     if ((name = after(output, "truncate=")) != nullptr)
         return named_output(name, GENERIC_WRITE, TRUNCATE_EXISTING, false);
     *known = false;

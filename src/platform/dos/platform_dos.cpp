@@ -49,14 +49,18 @@ open_update_stream(const char *path)
 }
 
 // DOS has no FIFOs or pipes to open by name; its devices are the rest.
+bool
+is_regular_file(FILE *stream)
+{
+    return !is_device(stream);
+}
+
 // Nothing of a handle names its file: two opens of one file are two
 // entries of DOS's file table, which documented calls do not show.
 bool
-is_regular_file(FILE *stream, file_identity *identity)
+is_host_file(FILE * /*output*/, FILE * /*host_file*/, const char * /*path*/)
 {
-    if (identity != nullptr)
-        *identity = file_identity{};
-    return !is_device(stream);
+    return false;
 }
 
 // The layer's fflush commits a file to the disk already, and passes a

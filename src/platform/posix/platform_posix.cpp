@@ -52,18 +52,28 @@ open_update_stream(const char *path)
 }
 
 bool
-is_regular_file(FILE *stream, file_identity *identity)
+is_regular_file(FILE *stream)
 {
     struct stat status {
     };
-    if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
+    return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The name is looked up without an open, which a descriptor limit or the
+// file's own attributes may refuse where they let the caller's open be.
+bool
+is_host_file(FILE *output, FILE *host_file, const char *path)
+{
+    struct stat out {
+    };
+    struct stat host {
+    };
+    if (fstat(fileno(output), &out) != 0 || !S_ISREG(out.st_mode))
         return false;
-    if (identity != nullptr) {
-        identity->known = true;
-        identity->volume = status.st_dev;
-        identity->file = status.st_ino;
-    }
-    return true;
+    const int found = host_file != nullptr ? fstat(fileno(host_file), &host)
+                                           : stat(path, &host);
+    return found == 0 && S_ISREG(host.st_mode) && out.st_dev == host.st_dev &&
+           out.st_ino == host.st_ino;
 }
 
 // Linux reports a failed write-back to fsync and fdatasync alone; close

@@ -62,28 +62,64 @@ handle_of(FILE *stream)
 
 // A file on disk is what GetFileType calls one, as the C runtime's fstat
 // has it; a folder never comes here, as the C runtime opens none as a
-// stream. Which file it is comes from GetFileInformationByHandle, as that
-// fstat's st_ino is always 0. Wine gives a handle made of a Unix shell's
-// redirection no volume and the call fails: such a handle is no file that
-// another can be taken for.
-bool
-is_regular_file(FILE *stream, file_identity *identity)
+// stream.
+static bool
+is_disk_file(HANDLE handle)
 {
-    HANDLE handle = handle_of(stream);
-    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+    return handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool
+is_regular_file(FILE *stream)
+{
+    return is_disk_file(handle_of(stream));
+}
+
+// Which file handle has open, from GetFileInformationByHandle, as the C
+// runtime's fstat gives st_ino as 0. Returns false where it does not tell:
+// wine gives a handle made of a Unix shell's redirection no volume and the
+// call fails, and such a handle is no file that another can be taken for.
+static bool
+identity_of(HANDLE handle, BY_HANDLE_FILE_INFORMATION *information)
+{
+    return is_disk_file(handle) &&
+           GetFileInformationByHandle(handle, information) != 0 &&
+           (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The file at path, opened to read its attributes alone: an open that asks
+// for no access and shares everything passes any share mode of another
+// handle, which may have refused the tool's own open.
+static bool
+identity_at(const char *path, BY_HANDLE_FILE_INFORMATION *information)
+{
+    static wchar_t wide_path[MAX_COMMAND_LINE_UNITS];
+    if (utf8_to_utf16(path, wide_path, MAX_COMMAND_LINE_UNITS) < 0)
         return false;
-    if (identity == nullptr)
-        return true;
-    *identity = file_identity{};
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileInformationByHandle(handle, &information) == 0)
-        return true;
-    identity->known = true;
-    identity->volume = information.dwVolumeSerialNumber;
-    identity->file =
-        (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
-        information.nFileIndexLow;
-    return true;
+    HANDLE handle = CreateFileW(
+        wide_path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = identity_of(handle, information);
+    (void)CloseHandle(handle);
+    return known;
+}
+
+bool
+is_host_file(FILE *output, FILE *host_file, const char *path)
+{
+    BY_HANDLE_FILE_INFORMATION out{};
+    BY_HANDLE_FILE_INFORMATION host{};
+    if (!identity_of(handle_of(output), &out))
+        return false;
+    const bool known = host_file != nullptr
+                           ? identity_of(handle_of(host_file), &host)
+                           : identity_at(path, &host);
+    return known && out.dwVolumeSerialNumber == host.dwVolumeSerialNumber &&
+           out.nFileIndexHigh == host.nFileIndexHigh &&
+           out.nFileIndexLow == host.nFileIndexLow;
 }
 
 // Windows keeps written bytes in its cache until FlushFileBuffers, which

@@ -29,4 +29,6 @@
     "\nLine %d of %s Does Not End in an Event Time HH:MM\n" // line, path
 #define MESSAGE_CANNOT_READ "\nUnable to Read %s\n"         // path
 #define MESSAGE_REPORT_LOST "\nUnable to Write the Report\n"
+// Where standard output is the file itself: no byte of the run's reaches it.
+#define MESSAGE_NONE ""
 #define MESSAGE_CANNOT_WRITE "\nUnable to Write %s\n" // path

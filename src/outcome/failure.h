@@ -1,6 +1,7 @@
-// failure.h: the one way a run ends on a failed check. Every room's checks
-// end the process through it, so that a function that returns has
-// succeeded and no caller has a result to look at.
+// failure.h: the one way a run ends on a failed check, a refusal that
+// prints nothing included. Every room's checks end the process through it,
+// so that a function that returns has succeeded and no caller has a result
+// to look at; only the start-ups end a run otherwise.
 #pragma once
 
 // Prints the message on standard output, where the operator's log reads
