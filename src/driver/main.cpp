@@ -22,13 +22,14 @@ main(int argc, char **argv)
     prepare_process();
     load_time_zone(); // before the file is open
     // Opened before the banner: standard output may be the file itself.
-    FILE *host_file = argc == 3 ? open_host_file(argv[1]) : nullptr;
+    const bool arguments_right = argc == 3;
+    const char *path = argc >= 2 ? argv[1] : nullptr;
+    FILE *host_file = arguments_right ? open_host_file(path) : nullptr;
     const bool report_to_file =
-        argc == 3 && check_report_output(host_file, argv[1]);
+        check_report_output(host_file, path, arguments_right);
     printf(TOLVADAR_BANNER "\n");
-    if (argc != 3)
+    if (!arguments_right)
         print_usage();
-    const char *path = argv[1];
     if (host_file == nullptr)
         fail(STATUS_CANNOT_OPEN, MESSAGE_CANNOT_OPEN, path);
     parse_minutes_argument(argv[2], waiting);

@@ -43,14 +43,17 @@ parse_minutes_argument(const char *text, char *waiting)
 }
 
 bool
-check_report_output(FILE *host_file, const char *path)
+check_report_output(FILE *host_file, const char *path, bool arguments_right)
 {
     // Where standard output is the file, every byte of the banner or a
     // message would land in it, so the run ends with none: the file stays
     // as it was.
-    if (is_host_file(stdout, host_file, path))
-        fail(host_file == nullptr ? STATUS_CANNOT_OPEN : STATUS_CANNOT_WRITE,
-             "%s", MESSAGE_NONE);
+    if (path != nullptr && is_host_file(stdout, host_file, path)) {
+        const int status = !arguments_right       ? STATUS_USAGE
+                           : host_file == nullptr ? STATUS_CANNOT_OPEN
+                                                  : STATUS_CANNOT_WRITE;
+        fail(status, "%s", MESSAGE_NONE);
+    }
     return is_regular_file(stdout);
 }
 

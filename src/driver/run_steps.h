@@ -18,14 +18,18 @@ enum { MAX_MINUTES_TEXT = 4 }; // characters, leading zeros among them
 // process with STATUS_BAD_MINUTES for anything else.
 void parse_minutes_argument(const char *text, char *waiting);
 
-// Looks at standard output before anything is written to it: host_file is
-// the stream open on path, or nullptr where the open failed. Returns
-// whether standard output is a file on disk, for flush_report. Ends the
-// process, having printed nothing, when standard output is the host file
-// itself, which the banner, a message or the report would overwrite or
-// extend: with STATUS_CANNOT_OPEN where the open failed, with
-// STATUS_CANNOT_WRITE where it succeeded.
-bool check_report_output(FILE *host_file, const char *path);
+// Looks at standard output before anything is written to it: path is the
+// first argument, or nullptr where there is none; host_file is the stream
+// open on path, or nullptr where the open failed or was not tried, as it is
+// not when the arguments are wrong (arguments_right false). Returns whether
+// standard output is a file on disk, for flush_report. Ends the process,
+// having printed nothing, when standard output is the file at path, which
+// the banner, the usage text, a message or the report would overwrite or
+// extend: with STATUS_USAGE where the arguments are wrong, with
+// STATUS_CANNOT_OPEN where the open failed, with STATUS_CANNOT_WRITE where
+// it succeeded.
+bool check_report_output(FILE *host_file, const char *path,
+                         bool arguments_right);
 
 // Prints the report: the event line of line_length bytes as read, NUL bytes
 // and its CR LF included, then the current time and the next event's.

@@ -222,7 +222,8 @@ TEST(open_host_file, does_not_create_a_missing_file)
 // Standard output may reach the file under any of its names: each is the
 // same file, and a copy byte for byte is another. Each pair is tried both
 // ways round, the file as the host and as standard output, with the host
-// open and, as after an open that failed, by its name alone.
+// open and, as after an open that failed, by its name alone; and by its
+// name alone where the arguments are wrong and no open was tried.
 TEST(check_report_output, refuses_the_file_under_any_of_its_names)
 {
     const std::string contents = host_file_with("03:00\r\n");
@@ -234,13 +235,13 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
     ASSERT_EQ(0, link(file.path(), hard_link.c_str()));
     ASSERT_EQ(0, symlink(file.path(), symbolic_link.c_str()));
     // Ends with check_report_output's status, or 0 where it returned true.
-    const auto report_to = [](const char *output, FILE *host,
-                              const char *path) {
+    const auto report_to = [](const char *output, FILE *host, const char *path,
+                              bool arguments_right = true) {
         if (freopen(output, "a", stdout) == nullptr)
             std::_Exit(99);
         // exit, not _Exit: the counters of a coverage build are written
         // at exit.
-        exit(check_report_output(host, path) ? 0 : 98);
+        exit(check_report_output(host, path, arguments_right) ? 0 : 98);
     };
     struct {
         const char *what;
@@ -257,6 +258,7 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
     for (const auto &c : cases) {
         const int opened = c.same ? STATUS_CANNOT_WRITE : 0;
         const int not_opened = c.same ? STATUS_CANNOT_OPEN : 0;
+        const int wrong_arguments = c.same ? STATUS_USAGE : 0;
         FILE *other_stream = open_host_file(c.path.c_str());
         ASSERT_NE(nullptr, other_stream) << c.what;
         EXPECT_EXIT(report_to(c.path.c_str(), stream, file.path()),
@@ -271,10 +273,16 @@ TEST(check_report_output, refuses_the_file_under_any_of_its_names)
         EXPECT_EXIT(report_to(file.path(), nullptr, c.path.c_str()),
                     ::testing::ExitedWithCode(not_opened), "")
             << c.what;
+        EXPECT_EXIT(report_to(c.path.c_str(), nullptr, file.path(), false),
+                    ::testing::ExitedWithCode(wrong_arguments), "")
+            << c.what;
         fclose(other_stream);
     }
     // A name that gives no file is no file standard output can be.
     EXPECT_EXIT(report_to(file.path(), nullptr, missing.c_str()),
+                ::testing::ExitedWithCode(0), "");
+    // Nor is the first argument of a run that has none.
+    EXPECT_EXIT(report_to(file.path(), nullptr, nullptr, false),
                 ::testing::ExitedWithCode(0), "");
     fclose(stream);
     EXPECT_EQ(contents, file.contents());
