@@ -25,11 +25,12 @@ case $platform in
 windows-*)
 	console=crlf
 	preloaded=${run_under##*"$tab"}
+	need "$preloaded"
 	# Wine reads the command line and file names in the locale's
 	# character set, as Linux names are written: UTF-8.
 	run_under="env${tab}LC_ALL=C.UTF-8${tab}$run_under" ;;
+*) [ -z "$run_under" ] || need "${run_under%%"$tab"*}" ;;
 esac
-[ -z "$run_under" ] || need "${run_under%%"$tab"*}"
 case $c_at:$c_how in
 [0-9]*:* | *:far_clock)
 	fake_clock=$(fake_clock_library "$preloaded") && own_clock_names "$fake_clock" || exit $? ;;

@@ -10,6 +10,9 @@
 # arguments. Run as a script (cmake -DE2E_PLATFORM=P -DE2E_OUT=FILE -P
 # table.cmake), it writes P's rows to FILE as e2e_case_file does, for a
 # check outside the build (debian/check_binary).
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
 set(e2e_dir ${CMAKE_CURRENT_LIST_DIR})
 set(e2e_platforms linux linux-static memcheck windows-x64 windows-x86 dos dosbox-x freedos)
 set(e2e_columns name how at status before after args output)
