@@ -118,9 +118,10 @@ need() {
 
 # make_work: the script's own folder $work, removed when the script ends,
 # whether it ends or is ended by a signal, and the time zone and the locale
-# fixed.
+# fixed. It is made in E2E_TMPDIR where that is set: a test moves its work
+# folders so, and not by TMPDIR, in which wine finds its server.
 make_work() {
-	work=$(mktemp -d)
+	work=$(mktemp -d "${E2E_TMPDIR:-${TMPDIR:-/tmp}}/e2e.XXXXXXXXXX")
 	clock_names=""
 	trap 'chmod -R u+w "$work"; rm -rf "$work" $clock_names' EXIT
 	trap 'exit 1' HUP INT TERM
