@@ -24,7 +24,7 @@ stack_kib=$(($(symbol stack_size) / 1024))
 echo "TOLVADAR.COM: $image bytes; needs $paragraphs paragraphs ($((paragraphs * 16)) bytes): $image of image, $align aligning, $data of data, $stack_kib KiB of stack, $needed in all"
 case $compiler in
 12.*) ;;
-*) echo "SKIP: the documents give the sizes g++ 12 makes, and g++ $compiler built this"; exit 0 ;;
+*) echo "SKIP: no g++ 12 on this machine, whose sizes the documents give (g++ $compiler built this)"; exit 77 ;;
 esac
 fail=0
 want() { # FILE TEXT

@@ -5,7 +5,9 @@
 #   E2E_DIR      this folder (tests/e2e), which holds the tables
 #   E2E_VERSION  the tool's version, for @VERSION@ (runners only)
 #   E2E_SAMPLE   the sample configuration file, for sample: forms
-# A runner, a script that goes through start_case and check_case, then sets
+# A runner, a script that goes through start_case and check_case, is
+# given the case's columns as arguments, name=VALUE each (CMake reads
+# cases.txt and writes them), and then sets
 #   file         where the configuration file is, in $work
 #   shown        the path as the tool is given it, and prints it
 #   console      lf, or crlf where the console writes LF as CR LF
@@ -15,9 +17,10 @@
 # $status.
 # lib.sh sets E2E_DATE, the day every pinned clock is pinned to, work
 # (make_work), the case's columns c_name, c_how, c_at,
-# c_status, c_before, c_after, c_args and c_output (case_row), and now and
-# next (run_case_files); load_facts sets the tool's own facts. Its
-# functions keep all else in local variables.
+# c_status, c_before, c_after, c_args and c_output (case_columns), and
+# minutes, now and next (run_case_files, check_case); load_facts sets the
+# tool's own facts. Its functions keep all else in local variables.
+# A test skips only for a program or a file this machine lacks (need).
 # CTest gives every test TOLVADAR_FACTS, the file of those facts.
 
 # The day every pinned clock is pinned to; a case's at column gives the time.
@@ -34,7 +37,8 @@ elf_kind() {
 
 # fake_clock_library PROGRAM: libfaketime's preload library, which pins a
 # clock, of PROGRAM's own kind (elf_kind): a machine may hold one for each
-# of its architectures, and a library of another kind is not loaded.
+# of its architectures, and a library of another kind is not loaded. Its
+# subshell ends with 77, a skip, where there is none.
 fake_clock_library() {
 	local kind library
 	kind=$(elf_kind "$1")
@@ -43,8 +47,8 @@ fake_clock_library() {
 		[ -e "$library" ] && [ "$(elf_kind "$library")" = "$kind" ] &&
 			{ echo "$library"; return 0; }
 	done
-	echo "libfaketime for programs like $1 is missing" >&2
-	return 1
+	echo "SKIP: no libfaketime for programs like ${1##*/} on this machine" >&2
+	exit 77
 }
 
 # own_clock_names LIBRARY: gives the pinned clocks of this script the
@@ -91,21 +95,33 @@ system_program() {
 	command -v "$1" || echo "$1"
 }
 
-# start_case PLATFORM NAME: what every runner does first: reads the case,
-# makes the run's own folder $work (removed at exit), fixes the time zone
-# and the locale, and ends the runner with "SKIP: reason" when PLATFORM
-# cannot run the case.
+# start_case COLUMN...: what every runner does first: takes the case's
+# columns, makes the run's own folder $work (removed at exit), and fixes
+# the time zone and the locale.
 start_case() {
-	case_row "$2" || { echo "no case named $2"; exit 2; }
+	case_columns "$@"
 	make_work
-	skip_if_listed "$1"
+}
+
+# need NEED...: ends the test as skipped (status 77, CTest's
+# SKIP_RETURN_CODE) when this machine lacks a NEED: a file, when it holds a
+# slash, else a program on PATH.
+need() {
+	local item
+	for item; do
+		case $item in
+		*/*) [ -e "$item" ] ;;
+		*) command -v "$item" >/dev/null 2>&1 ;;
+		esac || { echo "SKIP: no ${item##*/} on this machine"; exit 77; }
+	done
 }
 
 # make_work: the script's own folder $work, removed when the script ends,
 # whether it ends or is ended by a signal, and the time zone and the locale
-# fixed.
+# fixed. It is made in E2E_TMPDIR where that is set: a test moves its work
+# folders so, and not by TMPDIR, in which wine finds its server.
 make_work() {
-	work=$(mktemp -d)
+	work=$(mktemp -d "${E2E_TMPDIR:-${TMPDIR:-/tmp}}/e2e.XXXXXXXXXX")
 	clock_names=""
 	trap 'chmod -R u+w "$work"; rm -rf "$work" $clock_names' EXIT
 	trap 'exit 1' HUP INT TERM
@@ -133,34 +149,19 @@ is_failure_status() {
 	[ "$1" != "$STATUS_OK" ] && case " $STATUSES " in *" $1 "*) ;; *) false ;; esac
 }
 
-# case_row NAME: sets c_name, c_how, c_at, c_status, c_before, c_after,
-# c_args and c_output from the case's line, or returns 1 if there is none.
-case_row() {
-	local row column value
-	row=$(awk -F'|' -v name="$1" '
-		/^#/ || NF < 8 { next }
-		{ n = $1; gsub(/^[ \t]+|[ \t]+$/, "", n) }
-		n == name { print; found = 1; exit }
-		END { exit !found }' "$E2E_DIR/cases.txt") || return 1
-	# Every column is trimmed of the blanks at its ends.
-	IFS='|' read -r c_name c_how c_at c_status c_before c_after c_args c_output <<-ROW
-	$row
-	ROW
-	for column in c_name c_how c_at c_status c_before c_after c_args c_output; do
-		eval "value=\$$column"
-		value=$(printf '%s' "$value" | sed -e 's/^[ 	]*//' -e 's/[ 	]*$//')
-		eval "$column=\$value"
+# case_columns COLUMN...: sets c_name, c_how, c_at, c_status, c_before,
+# c_after, c_args and c_output from the arguments name=VALUE and so on.
+case_columns() {
+	local column
+	c_name="" c_how="" c_at="" c_status="" c_before="" c_after="" c_args="" c_output=""
+	for column; do
+		case $column in
+		name=* | how=* | at=* | status=* | before=* | after=* | args=* | output=*)
+			eval "c_${column%%=*}=\${column#*=}" ;;
+		*) echo "FAIL: $column is no column of the table"; exit 2 ;;
+		esac
 	done
-}
-
-# skip_if_listed PLATFORM: ends the runner with "SKIP: reason" when
-# skips.txt says the case cannot run on PLATFORM.
-skip_if_listed() {
-	local pinned=no reason
-	case $c_at in [0-9]*) pinned=yes ;; esac
-	reason=$(awk -F'|' -v case_platform="$1" -v case_how="$c_how" -v case_pinned=$pinned \
-		-f "$E2E_DIR/skips.awk" "$E2E_DIR/skips.txt")
-	[ -z "$reason" ] || { echo "SKIP: $reason"; exit 0; }
+	[ -n "$c_name" ] && [ -n "$c_how" ] || { echo "FAIL: no name= or how= among the columns"; exit 2; }
 }
 
 # substitute TEXT TOKEN VALUE: TEXT with every TOKEN replaced by VALUE.
@@ -281,15 +282,23 @@ expected_output() {
 	printf "$format"
 }
 
+# shell_words WORD...: each WORD single-quoted for sh, so that a script
+# written with them keeps a path with blanks or quotes whole.
+shell_words() {
+	local word
+	for word; do
+		printf "'%s' " "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+	done
+}
+
 # case_arguments PATH_SHOWN: sets the positional parameters of the caller's
 # "eval set -- $(case_arguments PATH)" to the case's arguments.
 case_arguments() {
-	local rest argument
+	local rest
 	[ -z "$c_args" ] && return 0
 	rest="$c_args;"
 	while [ -n "$rest" ]; do
-		argument=$(substitute "${rest%%;*}" @FILE@ "$1")
-		printf "'%s' " "$(printf '%s' "$argument" | sed "s/'/'\\\\''/g")"
+		shell_words "$(substitute "${rest%%;*}" @FILE@ "$1")"
 		rest=${rest#*;}
 	done
 }
@@ -307,23 +316,23 @@ to_crlf() {
 }
 
 # run_case_files: makes the case's file and calls the runner's run, which
-# sets $status. With the real clock (at "now") the local minute is read
-# before and after, and the run is kept only when both are the same, else
-# made again, three times at most; $now and $next are then that minute and
-# that minute plus the case's minutes.
+# sets $status. With the real clock (at "now"), $minutes are the local
+# minutes of the run's span, which the tool may have read: from two
+# seconds before it starts (an emulator's DOS clock, set from whole
+# seconds and counted in ticks of 55 ms, may trail the host's) to its end.
 run_case_files() {
-	local tries=0
+	local start end
+	minutes=""
+	make_before
+	start=$(($(date +%s) - 2))
+	run
+	[ "$c_at" = now ] || return 0
+	end=$(date +%s)
 	while :; do
-		make_before
-		[ "$c_at" = now ] && now=$(TZ=${clock_zone:-$TZ} date +%H:%M)
-		run
-		[ "$c_at" = now ] || return 0
-		if [ "$(TZ=${clock_zone:-$TZ} date +%H:%M)" = "$now" ]; then
-			next=$(plus_minutes "$now" "$(case_minutes)")
-			return 0
-		fi
-		tries=$((tries + 1))
-		[ $tries -lt 3 ] || { echo "FAIL: the minute turned in every try"; exit 1; }
+		minutes="$minutes $(TZ=${clock_zone:-$TZ} date -d "@$start" +%H:%M)"
+		[ $start -lt $end ] || break
+		start=$((start + 60))
+		[ $start -le $end ] || start=$end
 	done
 }
 
@@ -335,11 +344,12 @@ show_difference() {
 	diff -u "$work/want.escaped" "$work/got.escaped" | tail -n +3
 }
 
-# check_case PLATFORM: compares the run's $status, $work/out (unless the
-# case's output is -) and $work/err, and the file at $file, with what the
-# case wants; the path was given as $shown and the console writes LF as
-# CR LF when $console is crlf. Ends the runner: 0 if all is as expected.
-check_case() {
+# check_once: compares the run's $status, $work/out (unless the case's
+# output is -) and $work/err, and the file at $file, with what the case
+# wants for the minute $now (and $next); the path was given as $shown and
+# the console writes LF as CR LF when $console is crlf. Says what differs
+# into $work/report, and returns 1 if anything does.
+check_once() {
 	local ok=1
 	[ "$status" -eq "$c_status" ] || { echo "status $status, want $c_status"; ok=0; }
 	if [ "$c_output" != - ]; then
@@ -367,8 +377,21 @@ check_case() {
 		cmp -s "$work/want.dat" "$file" || {
 			echo "the file is not as it must be (- want, + got):"; show_difference "$work/want.dat" "$file"; ok=0
 		} ;;
-	esac
-	[ $ok -eq 1 ] || { echo "FAIL: $c_name on $1"; exit 1; }
-	echo "$c_name on $1: as expected"
-	exit 0
+	esac >"$work/report"
+	[ $ok -eq 1 ]
+}
+
+# check_case PLATFORM: ends the runner: 0 if the run is as the case wants,
+# for one of the minutes of its span when it read the real clock.
+check_case() {
+	for now in ${minutes:--}; do
+		[ "$now" = - ] && now=""
+		next=""
+		[ -z "$now" ] || next=$(plus_minutes "$now" "$(case_minutes)")
+		check_once && { echo "$c_name on $1: as expected"; exit 0; }
+		[ -z "$now" ] || echo "with the minute $now:"
+		cat "$work/report"
+	done
+	echo "FAIL: $c_name on $1"
+	exit 1
 }

@@ -4,10 +4,11 @@
 # whole file with what they must be. The work folder is drive C:; a batch
 # file runs the tool with its output redirected and writes its status to
 # RC.TXT, since the emulator's own exit code is always 0.
-# Usage: run_dos.sh EMULATOR TOOL LAUNCH SAMPLE VERSION NAME
+# Usage: run_dos.sh EMULATOR TOOL LAUNCH SAMPLE VERSION COLUMN...
 #   EMULATOR  dosbox (the platform dos) or dosbox-x (the platform dosbox-x)
-# Prints SKIP and its reason for a case it cannot run (skips.txt).
-emulator=$1 tool=$2 launch=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
+#   COLUMN    name=VALUE, one for each column of the case's row
+emulator=$1 tool=$2 launch=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
+shift 5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/../dos/batch.sh"
@@ -17,7 +18,8 @@ dosbox) platform=dos options="" ;;
 dosbox-x) platform=dosbox-x options="-nogui -nomenu" ;;
 *) echo "run_dos.sh: unknown emulator $emulator"; exit 2 ;;
 esac
-start_case $platform "$name"
+start_case "$@"
+need "$emulator"
 load_facts
 # Both set the DOS clock from the host's local time (TZ) when they start.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -69,7 +71,7 @@ CONF
 
 case $c_at in
 [0-9]*)
-	libfaketime=$(fake_clock_library "$(command -v "$emulator")") && own_clock_names "$libfaketime" || exit 2 ;;
+	libfaketime=$(fake_clock_library "$(command -v "$emulator")") && own_clock_names "$libfaketime" || exit $? ;;
 esac
 # run: one session of the emulator. The pinned clock is libfaketime's start-time
 # form, in the environment of the emulator alone (env right before it), with the

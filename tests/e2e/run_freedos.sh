@@ -7,14 +7,17 @@
 # the output and the status are on A:. FreeDOS, unlike DOSBox, has a real
 # disk driver, critical errors and memory control blocks. A case that
 # needs a sector to fail on reading has its file on C:, a hard disk.
-# Usage: run_freedos.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION NAME
-# Prints SKIP and its reason for a case it cannot run (skips.txt).
-tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5 name=$6
+# Usage: run_freedos.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION COLUMN...
+#   COLUMN  name=VALUE, one for each column of the case's row
+tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
+shift 5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 . "$E2E_DIR/../dos/batch.sh"
 . "$E2E_DIR/../dos/freedos.sh"
-start_case freedos "$name"
+start_case "$@"
+# The release's sources leave the boot floppy out.
+need qemu-system-i386 mformat mcopy "$image"
 load_facts
 
 console=crlf
@@ -53,9 +56,9 @@ case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b) one_floppy=
 serial="file:$work/serial.out"
 [ "$c_how" = no_serial ] && serial=none
 
-# run: one boot. The DOS clock runs on from the pinned time, so the case's
-# minute is pinned at second 0, far from its turn.
-run() {
+# make_floppy_b: B:, with the file, and full but for the log's room where
+# the case needs a full disk.
+make_floppy_b() {
 	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
 	case $c_how in subst | subst_of_b) mmd -i "$work/B.IMG" ::SUB ;; esac
@@ -71,49 +74,48 @@ run() {
 		head -c "$free" /dev/zero >"$work/FILL.BIN"
 		mcopy -i "$work/B.IMG" "$work/FILL.BIN" ::FILL.BIN || exit 2
 	fi
-	drive_b="if=floppy,index=1,format=raw,file=$work/B.IMG"
+}
+
+# drive_b: QEMU's -drive for B:, write-protected or failing every write
+# where the case asks.
+drive_b() {
 	case $c_how in
-	write_protected | protected_dos_3) drive_b="$drive_b,readonly=on" ;;
+	write_protected | protected_dos_3) echo "if=floppy,index=1,format=raw,file=$work/B.IMG,readonly=on" ;;
 	failing_writes)
 		printf '[inject-error]\nevent = "pwritev"\nerrno = "5"\n' >"$work/fail.conf"
-		drive_b="if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
+		echo "if=floppy,index=1,format=raw,file=blkdebug:$work/fail.conf:$work/B.IMG" ;;
+	*) echo "if=floppy,index=1,format=raw,file=$work/B.IMG" ;;
 	esac
-	set -- -drive "$drive_b"
-	if [ $one_floppy = yes ]; then
-		set --
-		case $c_how in subst | subst_of_b) mmd -i "$work/A.IMG" ::SUB ;; esac
-		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
+}
+
+# make_failing_c: the file moves to C:, a hard disk, and the sector that
+# holds the start of its line 113 fails every read. With a hard disk, the
+# kernel's InitDisk has been seen to stand for over a minute on a loaded
+# host (screendumps at 30 s), where it takes a second otherwise: the boot
+# gets longer to run.
+make_failing_c() {
+	freedos_hard_disk "$work/C.IMG" || exit 2
+	mcopy -i "$work/C.IMG@@1M" "$file" ::PCBOARD.DAT || exit 2
+	at=$(LC_ALL=C grep -obUa 'L112' "$work/C.IMG" | sed -n '1s/:.*//p')
+	printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%d"\n' \
+		$(((at + 6) / 512)) >"$work/fail.conf"
+	boot_seconds=150
+}
+
+# boot_commands: what the boot's batch file runs.
+boot_commands() {
+	[ $one_floppy = yes ] || printf 'B:\r\n'
+	case $c_how in ctrl_c | short_memory_ctrl_c) printf 'BREAK ON\r\n' ;; esac
+	if [ -n "$output" ]; then
+		printf '%s%s %s %s\r\n' "$program" "$command_line" "$redirection" "$output"
+	else
+		printf '%s%s\r\n' "$program" "$command_line"
 	fi
-	if [ "$c_how" = read_error ]; then
-		# The file moves to C:, and the sector that holds the start of its
-		# line 113 fails every read.
-		freedos_hard_disk "$work/C.IMG" || exit 2
-		mcopy -i "$work/C.IMG@@1M" "$file" ::PCBOARD.DAT || exit 2
-		at=$(LC_ALL=C grep -obUa 'L112' "$work/C.IMG" | sed -n '1s/:.*//p')
-		printf '[inject-error]\nevent = "read_aio"\nerrno = "5"\nsector = "%d"\n' \
-			$(((at + 6) / 512)) >"$work/fail.conf"
-		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"
-		# With a hard disk, the kernel's InitDisk has been seen to stand
-		# for over a minute on a loaded host (screendumps at 30 s), where
-		# it takes a second otherwise: the boot gets longer to run.
-		boot_seconds=150
-	fi
-	case $c_at in
-	[0-9]*) clock="${E2E_DATE}T${c_at%:*}:00" ;;
-	now) clock=utc ;;
-	*) clock=${E2E_DATE}T12:00:00 ;;
-	esac
-	rm -f "$work/serial.out"
-	{
-		[ $one_floppy = yes ] || printf 'B:\r\n'
-		case $c_how in ctrl_c | short_memory_ctrl_c) printf 'BREAK ON\r\n' ;; esac
-		if [ -n "$output" ]; then
-			printf '%s%s %s %s\r\n' "$program" "$command_line" "$redirection" "$output"
-		else
-			printf '%s%s\r\n' "$program" "$command_line"
-		fi
-		status_ladder 'A:\RC.TXT'
-	} | freedos_boot "$clock" "$@" -serial "$serial" || exit 1
+	status_ladder 'A:\RC.TXT'
+}
+
+# collect_results: the status, the output and the file, out of the disks.
+collect_results() {
 	status=$(mtype -i "$work/A.IMG" ::RC.TXT 2>/dev/null | tr -d '\r\n')
 	[ -n "$status" ] || { echo "FAIL: the batch file wrote no status"; exit 1; }
 	case $c_how in
@@ -135,6 +137,31 @@ run() {
 		mcopy -n -i "$work/B.IMG" "$on_b" "$file" 2>/dev/null || rm -f "$file"
 	fi
 	: >"$work/err"
+}
+
+# run: one boot. The DOS clock runs on from the pinned time, so the case's
+# minute is pinned at second 0, far from its turn. A machine with one
+# floppy has the file on A:'s disk.
+run() {
+	make_floppy_b
+	set -- -drive "$(drive_b)"
+	if [ $one_floppy = yes ]; then
+		set --
+		case $c_how in subst | subst_of_b) mmd -i "$work/A.IMG" ::SUB ;; esac
+		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
+	fi
+	if [ "$c_how" = read_error ]; then
+		make_failing_c
+		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"
+	fi
+	case $c_at in
+	[0-9]*) clock="${E2E_DATE}T${c_at%:*}:00" ;;
+	now) clock=utc ;;
+	*) clock=${E2E_DATE}T12:00:00 ;;
+	esac
+	rm -f "$work/serial.out"
+	boot_commands | freedos_boot "$clock" "$@" -serial "$serial" || exit 1
+	collect_results
 }
 
 run_case_files

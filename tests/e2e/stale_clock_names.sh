@@ -8,8 +8,9 @@
 # makes its own (own_clock_names). Only the names made here are removed
 # again. It runs alone (CTest's RUN_SERIAL), so that no other test of the
 # suite gets one of these ids.
-# Usage: stale_clock_names.sh SURROUND TOOL SAMPLE VERSION
-surround=$1 tool=$2 sample=$3 version=$4
+# Usage: stale_clock_names.sh CASES SURROUND TOOL SAMPLE VERSION
+#   CASES  the Linux rows, as CMake writes them (e2e/linux.cases)
+cases=$1 surround=$2 tool=$3 sample=$4 version=$5
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 . "$E2E_DIR/lib.sh"
 make_work
@@ -42,18 +43,24 @@ plant() {
 	done
 }
 
-names=$(awk -F'|' '
-	/^#/ || NF < 8 { next }
-	{ for (i = 1; i <= 3; i++) gsub(/^[ \t]+|[ \t]+$/, "", $i) }
-	$3 ~ /^[0-9]/ || $2 == "far_clock" { print $1 }' "$E2E_DIR/cases.txt")
 fail=0 count=0
-for name in $names; do
+while IFS= read -r row; do
+	eval "set -- $row"
+	pinned=no
+	for column; do
+		case $column in at=[0-9]* | how=far_clock) pinned=yes ;; esac
+	done
+	[ $pinned = yes ] || continue
 	plant
 	out=$(SURROUND=$surround E2E_CLOCK_NAMES_LOG=$own \
-		sh "$E2E_DIR/run_case.sh" linux "$tool" "$sample" "$version" "$name") || fail=1
+		sh "$E2E_DIR/run_case.sh" linux "$tool" "$sample" "$version" "$@" </dev/null) && status=0 || status=$?
 	printf '%s\n' "$out"
-	case $out in SKIP:*) ;; *) count=$((count + 1)) ;; esac
-done
+	case $status in
+	0) count=$((count + 1)) ;;
+	77) ;;
+	*) fail=1 count=$((count + 1)) ;;
+	esac
+done <"$cases"
 echo "$count pinned cases run, each with the next 3,000 process ids but one in six taken"
 [ "$(wc -l <"$own")" -eq "$count" ] ||
 	{ echo "FAIL: $(wc -l <"$own") of the $count cases made names of their own"; fail=1; }

@@ -10,7 +10,7 @@ make_work
 load_facts
 # libfaketime itself, preloaded into each run, with names of this test's
 # own: the faketime wrapper exits when another run left its names behind.
-fake=$(fake_clock_library "$tool") && own_clock_names "$fake" || exit 1
+fake=$(fake_clock_library "$tool") && own_clock_names "$fake" || exit $?
 cp "$sample" "$work/shared.dat"
 offset=$(field_offset "$sample")
 

@@ -71,8 +71,10 @@ restored_and_committed() {
 
 runs=0 failures=0 index=0 before_main="" closed_output=no
 outcomes=""
-# check CALL ORDINAL HOW: one run with HOW injected at that call.
-check() {
+# run_injected CALL WHEN ACTION: one run of the tool on a fresh copy of
+# the sample, strace failing the CALL's WHENth time as ACTION says; its
+# status in $status.
+run_injected() {
 	cp "$sample" "$work/P.DAT"
 	# The shell that waits says "Killed" of a killed run; its stderr goes.
 	: >"$work/out"
@@ -86,21 +88,31 @@ check() {
 		echo $? >status
 	) 2>/dev/null
 	status=$(cat "$work/status")
-	runs=$((runs + 1))
-	outcomes="$outcomes $status"
-	problem=""
-	size_now=$(wc -c <"$work/P.DAT")
+}
+
+# file_state: old (the sample's bytes), new (the sample with another event
+# time) or damaged, of the run's file.
+file_state() {
 	if cmp -s "$sample" "$work/P.DAT"; then
-		file=old
-	elif [ "$size_now" -eq "$(wc -c <"$sample")" ] &&
+		echo old
+	elif [ "$(wc -c <"$work/P.DAT")" -eq "$(wc -c <"$sample")" ] &&
 		cmp -s -n "$field_at" "$sample" "$work/P.DAT" &&
 		cmp -s -i "$((field_at + EVENT_FIELD_LENGTH))" "$sample" "$work/P.DAT" &&
 		dd if="$work/P.DAT" bs=1 skip="$field_at" count=$EVENT_FIELD_LENGTH 2>/dev/null |
 		LC_ALL=C grep -qa '^[0-2][0-9]:[0-5][0-9]'; then
-		file=new
+		echo new
 	else
-		file=damaged
+		echo damaged
 	fi
+}
+
+# check CALL ORDINAL HOW: one run with HOW injected at that call.
+check() {
+	run_injected "$@"
+	runs=$((runs + 1))
+	outcomes="$outcomes $status"
+	problem=""
+	file=$(file_state)
 	case $status in
 	"$STATUS_OK")
 		[ "$file" = new ] || problem="status 0 with the file $file"
