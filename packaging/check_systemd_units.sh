@@ -15,13 +15,10 @@
 command -v systemd-analyze >/dev/null || { echo "SKIP: no systemd-analyze"; exit 77; }
 units=$1 tool=$(realpath "$2") sample=$3 version=$4
 service=$units/tolvadar-event.service timer=$units/tolvadar-event.timer
-work=$(mktemp -d)
-clock_names=""
-trap 'rm -rf "$work"; rm -f $clock_names' EXIT
-trap 'exit 1' HUP INT TERM
+. "$(dirname "$0")/../tests/e2e/lib.sh"
+make_work
 failed=0
 bad() { echo "FAIL: $*"; failed=1; }
-. "$(dirname "$0")/../tests/e2e/lib.sh"
 libfaketime=$(fake_clock_library "$tool") && own_clock_names "$libfaketime" || exit 1
 
 # setting NAME: the value of the service's NAME=, which must be set once.
