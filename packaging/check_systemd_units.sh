@@ -50,6 +50,9 @@ cp "$timer" "$work/units/"
 # The run: the unit's paths in a scratch root, the tool in place of its
 # program with the clock pinned (libfaketime in the tool alone).
 root=$work/root
+# A copy that the unit's user can reach, wherever the tool was built.
+cp "$tool" "$work/tolvadar"
+tool=$work/tolvadar
 mkdir -p "$root$(dirname "$program")" "$root$(dirname "$file")" "$root$(dirname "$log")" "$work/home"
 printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME_SHARED="%s" FAKETIME="%s 01:00:00" %s "$@"\n' \
 	"$libfaketime" "$FAKETIME_SHARED" "$E2E_DATE" "$tool" >"$root$program"
