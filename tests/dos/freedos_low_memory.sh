@@ -17,8 +17,8 @@ E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 make_work
 load_facts
 
-# Finest around the limit: the program needs 786 paragraphs, as the
-# documents say and dos.sizes_in_the_documents holds, and DOS takes its
+# Finest around the limit: the program needs 786 paragraphs, as
+# tests/dos/print_sizes.sh prints for g++ 12's build, and DOS takes its
 # own blocks for the start (the environment's copy, the control blocks)
 # from what is left free first; in this boot 794 are refused, 795 exact.
 sizes="100 400 540 560 600 700 776 784 785 786 787 790 791 792 793 794 795 796 850
