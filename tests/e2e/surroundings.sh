@@ -178,12 +178,8 @@ run_append_only_self() {
 	return "$1"
 }
 # Standard input closed, so that the dynamic loader has a descriptor while
-# it loads; the tool fills 0 with the null device. AddressSanitizer's
-# start-up loops for ever where it cannot move a descriptor of its own
-# above 2.
+# it loads; the tool fills 0 with the null device.
 run_no_descriptor_self() {
-	! grep -q __asan_init "$tool" ||
-		{ echo "SKIP: no AddressSanitizer start-up on this machine that runs with three descriptors"; exit 77; }
 	prlimit --nofile=3 $run_under "$tool" "$@" <&- >>"$file" 2>"$work/err"
 }
 run_unshared_read_self() {
