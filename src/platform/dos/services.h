@@ -65,8 +65,9 @@ critical_error_came()
     return critical_error_happened != 0;
 }
 
-// Any INT 21h call, counted as above.
-static inline bool
+// Any INT 21h call, counted as above. One copy serves every file of the
+// layer: inlined at each call, it would cost more than the call does.
+[[gnu::noinline]] inline bool
 dos_call(dos_registers *r)
 {
     forget_critical_error();
