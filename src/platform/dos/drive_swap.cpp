@@ -50,14 +50,20 @@ far_word(unsigned short segment, unsigned short offset)
 // DOS's list of lists (52h, DOS 3.1 and later), in entries of 51h bytes
 // before DOS 4 and 58h from it; 0 for a path of no drive letter (a network
 // drive). Read in memory, as the true name (60h) would make FreeDOS ask for
-// the disk of a drive that another letter holds.
+// the disk of a drive that another letter holds. The entries' size is the
+// running DOS's: 30h may say another version to the program (MS-DOS's
+// SETVER, FreeDOS's VERSION=, which keeps 58h-byte entries whatever it
+// says), where 3306h, from DOS 5 on, still gives the true one.
 static unsigned short
 drive_behind(unsigned short drive)
 {
     unsigned short lists_segment = 0;
     unsigned short lists = 0;
     dos_list_of_lists(&lists_segment, &lists);
-    const unsigned short entry = (dos_version() & 0xff) >= 4 ? 0x58 : 0x51;
+    unsigned short version = dos_true_version();
+    if (version == 0)
+        version = dos_version();
+    const unsigned short entry = (version & 0xff) >= 4 ? 0x58 : 0x51;
     const char letter =
         static_cast<char>(far_byte(far_word(lists_segment, lists + 0x18),
                                    static_cast<unsigned short>(
@@ -71,10 +77,12 @@ drive_behind(unsigned short drive)
 
 // IOCTL 440Eh names the letter that owns the drive, or 0 when only one
 // letter maps to it. A SUBST letter shares its drive's unit, and is
-// judged by that drive. DOS before 3.2 has no 440Eh and swaps all the
-// same, so there A: and B: are refused on a machine with one floppy
-// drive. A drive of no block driver, whose 440Eh fails too, is left to
-// the open.
+// judged by that drive; a letter that another holds and that the CDS
+// shows no drive behind (a table this DOS keeps in another form) is
+// refused, as its open could wait for a disk. DOS before 3.2 has no 440Eh
+// and swaps all the same, so there A: and B: are refused on a machine with
+// one floppy drive. A drive of no block driver, whose 440Eh fails too, is
+// left to the open.
 bool
 needs_a_disk_swap(const char *path)
 {
@@ -85,10 +93,10 @@ needs_a_disk_swap(const char *path)
     if (owner == 0 || owner == drive)
         return false;
     const unsigned short behind = drive_behind(drive);
-    if (behind == drive)
+    if (behind == drive || behind == 0)
         return true;
     drive = behind;
-    if (drive == 0 || !dos_drive_owner(drive, &owner))
+    if (!dos_drive_owner(drive, &owner))
         return false;
     return owner != 0 && owner != drive;
 }

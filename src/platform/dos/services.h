@@ -145,6 +145,17 @@ dos_version()
     return r.ax;
 }
 
+// 3306h (DOS 5 and later): the true DOS version, in 30h's form, whatever
+// 30h says to the program; 0 where DOS does not know 3306h and answers AL
+// FFh, as DOS 4 and earlier do. Bypasses the record.
+[[gnu::always_inline]] inline unsigned short
+dos_true_version()
+{
+    dos_registers r = {0x3306, 0, 0, 0};
+    (void)dos_int21(&r);
+    return (r.ax & 0xff) == 0xff ? 0 : r.bx;
+}
+
 // 3Dh's access modes.
 enum { DOS_READ_ONLY = 0, DOS_READ_WRITE = 2 };
 
