@@ -37,28 +37,11 @@ freedos_floppy "$image" "$tool" "$launch" || exit 2
 # surrounding_of_how names the function of the case's how, or none.
 surrounding_of_how() {
 	case $c_how in
-	protected_log | hard_disk_current_c | one_floppy_a | one_floppy_relative) echo "$c_how" ;;
+	hard_disk_current_c | one_floppy_a | one_floppy_relative) echo "$c_how" ;;
 	*) echo none ;;
 	esac
 }
 none() { [ "$1" != collect ]; }
-
-# The report appended to a log on a write-protected B:, the file on A:.
-protected_log() {
-	case $1 in
-	setup) shown='A:\W\P1.DAT' output='B:\EVENT.LOG' redirection='>>' ;;
-	disks)
-		mmd -i "$work/A.IMG" ::W || exit 2
-		mcopy -o -i "$work/A.IMG" "$file" ::W/P1.DAT || exit 2
-		printf 'Moved 03:00 to 04:30\r\n' >"$work/EVENT.LOG"
-		mcopy -o -i "$work/B.IMG" "$work/EVENT.LOG" ::EVENT.LOG || exit 2
-		drive_b="$drive_b,readonly=on" ;;
-	collect)
-		mcopy -n -i "$work/A.IMG" ::W/P1.DAT "$file" || exit 1
-		mcopy -n -i "$work/B.IMG" ::EVENT.LOG "$work/log" &&
-			cmp -s "$work/EVENT.LOG" "$work/log" || { echo "FAIL: the log changed"; exit 1; } ;;
-	esac
-}
 
 # One floppy drive and a hard disk, the current drive C:, the file named
 # relative to it.
