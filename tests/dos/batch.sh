@@ -62,6 +62,8 @@ dos_command() {
 	clock_last_reading) action=TIME:23,59,59,99 ;;
 	# DOS 4 itself, which has no 3306h: its table read by 30h's version.
 	subst_dos_4) action=VER:4.00+SUBST ;;
+	# 30h says 3.30 to the tool alone, as SETVER does, over DOS 4's table.
+	subst_setver_3_30) action=SETVER:3.30+SUBST ;;
 	# The wait for an unready port starts 26 ticks before the tick count's
 	# low word wraps, and lasts past it.
 	tick_wrap_port) action=TICKS:65510 ;;

@@ -22,7 +22,7 @@ file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
 case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
 # D: stands for A:\SUB, or B:\SUB, on a machine with one floppy drive.
-subst | subst_of_b | subst_dos_4) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
+subst | subst_of_b | subst_dos_4 | subst_setver_3_30) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
 read_error) shown='C:\PCBOARD.DAT' ;;
@@ -93,7 +93,7 @@ redirection='>'
 # A machine with one floppy drive: B: is A:'s drive, and the file is on
 # A:'s disk.
 one_floppy=no
-case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b | subst_dos_4) one_floppy=yes ;; esac
+case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b | subst_dos_4 | subst_setver_3_30) one_floppy=yes ;; esac
 # The serial port is captured into a file, or the machine has none.
 serial="file:$work/serial.out"
 case $c_how in no_serial | tick_wrap_port) serial=none ;; esac
@@ -106,7 +106,7 @@ program=$(dos_command 'A:\')
 run() {
 	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
-	case $c_how in subst | subst_of_b | subst_dos_4) mmd -i "$work/B.IMG" ::SUB ;; esac
+	case $c_how in subst | subst_of_b | subst_dos_4 | subst_setver_3_30) mmd -i "$work/B.IMG" ::SUB ;; esac
 	[ "$c_how" = directory ] && mmd -i "$work/B.IMG" ::PCBOARD.DAT
 	[ -e "$file" ] && { mcopy -o -i "$work/B.IMG" "$file" "$on_b" || exit 2; }
 	[ "$c_how" = read_only ] && mattrib -i "$work/B.IMG" +r "$on_b"
@@ -131,7 +131,7 @@ run() {
 	set -- -drive "$drive_b"
 	if [ $one_floppy = yes ]; then
 		set --
-		case $c_how in subst | subst_of_b | subst_dos_4) mmd -i "$work/A.IMG" ::SUB ;; esac
+		case $c_how in subst | subst_of_b | subst_dos_4 | subst_setver_3_30) mmd -i "$work/A.IMG" ::SUB ;; esac
 		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
 	fi
 	# shellcheck disable=SC2086
