@@ -47,8 +47,8 @@ n=1
 while [ $n -le "$calls" ]; do actions="$actions FAIL:$n"; n=$((n + 1)); done
 n=1
 while [ $n -le "$disk_calls" ]; do actions="$actions CRIT:$n"; n=$((n + 1)); done
-# The same critical errors where DOS allows no Fail, as for its own
-# tables: Ignore is then the one answer that DOS acts on.
+# The same critical errors where DOS allows no Fail (LAUNCH.COM NOFAIL):
+# Ignore is then the one answer that DOS acts on, and a Fail an Abort.
 n=1
 while [ $n -le "$disk_calls" ]; do actions="$actions CRIT:$n+NOFAIL"; n=$((n + 1)); done
 mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2

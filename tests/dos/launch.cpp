@@ -42,9 +42,9 @@
 //   NOSTATUS fail every IOCTL 4407h (output status) with error 5, as a
 //            device driver that answers the status with an error;
 //   NOFAIL   raise CRIT's critical error allowing Retry and Ignore but not
-//            Fail, as DOS does for its own tables; a Fail or an Abort for
-//            the answer ends the program there, as DOS's Abort does, and
-//            LAUNCH.COM with LAUNCH_ABORTED;
+//            Fail (bit 3 of AH clear), as DOS may; DOS takes a Fail then
+//            for an Abort, so a Fail or an Abort for the answer ends the
+//            program there, and LAUNCH.COM with LAUNCH_ABORTED;
 //   TIME:H,M,S,C  make INT 21h 2Ch answer CH=H, CL=M, DH=S, DL=C (decimal),
 //            as a clock driver gone wrong may;
 //   ZERO:N   make every write to handle N (40h) return at once with no
