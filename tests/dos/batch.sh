@@ -22,7 +22,8 @@ dos_arguments() {
 # longer than the PSP holds, has typed a key, leaves too little memory or
 # a block of 64 KiB, makes a SUBST drive, or runs under a DOS that has a
 # file table full, an old version, a commit that fails, a clock that reads
-# what no clock shows or a device that takes no byte.
+# what no clock shows, a device that takes no byte or fails its status, or
+# a BIOS tick count about to wrap.
 dos_command() {
 	local action
 	case $c_how in
@@ -62,6 +63,18 @@ dos_command() {
 	clock_second_255) action=TIME:14,20,255,0 ;;
 	clock_hundredths_100) action=TIME:14,20,0,100 ;;
 	clock_last_reading) action=TIME:23,59,59,99 ;;
+	# DOS 4 itself, which has no 3306h: its table read by 30h's version.
+	subst_dos_4) action=VER:4.00+SUBST ;;
+	# 30h says 3.30 to the tool alone, as SETVER does, over DOS 4's table.
+	subst_setver_3_30) action=SETVER:3.30+SUBST ;;
+	# The wait for an unready port starts 26 ticks before the tick count's
+	# low word wraps, and lasts past it.
+	tick_wrap_port) action=TICKS:65510 ;;
+	status_fails) action=NOSTATUS ;;
+	# CMDLINE's value is the program's name, 15 bytes as dos_command gives
+	# it, then the line: 255 bytes, the most its buffer takes, and 256.
+	cmdline_255) action=PAD:240 ;;
+	cmdline_256) action=PAD:241 ;;
 	*) printf '%sTOLVADAR.COM' "$1"; return ;;
 	esac
 	printf '%sLAUNCH.COM %s %sTOLVADAR.COM' "$1" $action "$1"

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Fails each INT 21h call of a run on FreeDOS in turn, and raises a
 # critical error at each call that reaches a disk or a device, through
-# LAUNCH.COM's hook, and checks every outcome: the status is one the
-# manual lists, a run that says 0 printed the exact report and moved the
-# event, and any other status left the file as it was. A first boot counts
-# the calls (LAUNCH.COM CALLS); a second runs every case, each on a fresh
-# copy of the sample, with the report in a file of its own, so that the
-# report's commit is among the calls.
+# LAUNCH.COM's hook, once allowing Fail and once not, and checks every
+# outcome: the status is one the manual lists, a run that says 0 printed
+# the exact report and moved the event, and any other status left the
+# file as it was. A first boot counts the calls (LAUNCH.COM CALLS); a
+# second runs every case, each on a fresh copy of the sample, with the
+# report in a file of its own, so that the report's commit is among the
+# calls.
 # Usage: freedos_fault_every_call.sh TOOL LAUNCH IMAGE_XZ SAMPLE VERSION
 tool=$1 launch=$2 image=$3 E2E_SAMPLE=$4 E2E_VERSION=$5
 E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
@@ -46,6 +47,10 @@ n=1
 while [ $n -le "$calls" ]; do actions="$actions FAIL:$n"; n=$((n + 1)); done
 n=1
 while [ $n -le "$disk_calls" ]; do actions="$actions CRIT:$n"; n=$((n + 1)); done
+# The same critical errors where DOS allows no Fail (LAUNCH.COM NOFAIL):
+# Ignore is then the one answer that DOS acts on, and a Fail an Abort.
+n=1
+while [ $n -le "$disk_calls" ]; do actions="$actions CRIT:$n+NOFAIL"; n=$((n + 1)); done
 mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 i=1
 for action in $actions; do
@@ -80,6 +85,6 @@ for action in $actions; do
 	fi
 	i=$((i + 1))
 done
-echo "freedos fault_every_call: $calls calls failed and $disk_calls critical errors raised, in turn; $failures wrong"
+echo "freedos fault_every_call: $calls calls failed and $disk_calls critical errors raised twice (Fail allowed, then not), in turn; $failures wrong"
 echo "statuses:$(printf '%s\n' $outcomes | sort -n | uniq -c | awk '{ printf " %s×%s", $2, $1 }')"
 [ $failures -eq 0 ]

@@ -17,12 +17,12 @@ E2E_DIR=$(cd "$(dirname "$0")/../e2e" && pwd)
 make_work
 load_facts
 
-# Finest around the limit: the program needs 786 paragraphs, as
-# tests/dos/print_sizes.sh prints for g++ 12's build, and DOS takes its
-# own blocks for the start (the environment's copy, the control blocks)
-# from what is left free first; in this boot 794 are refused, 795 exact.
-sizes="100 400 540 560 600 700 776 784 785 786 787 790 791 792 793 794 795 796 850
-900 1100 4000"
+# Finest around the limit: every paragraph from 776 to 820. The program
+# needs some 800 paragraphs, as tests/dos/print_sizes.sh prints, and DOS takes its own blocks for the
+# start (the environment's copy, the control blocks) from what is left
+# free first, some 9 paragraphs more; the span keeps that edge inside it
+# as the image grows or shrinks by a few hundred bytes.
+sizes="100 400 540 560 600 700 $(seq -s ' ' 776 820) 850 900 1100 4000"
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 make_file sample:03:00 "$work/MASTER.DAT" || exit 2
 make_file sample:15:50 "$work/moved.dat" || exit 2

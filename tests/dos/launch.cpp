@@ -26,7 +26,25 @@
 //   VER:M.N  make INT 21h 30h say DOS M.N (N in hundredths, as DOS does),
 //            and fail what that DOS lacks as it would, with error 1
 //            (invalid function): 68h before 3.30, 440Eh and 440Fh before
-//            3.20;
+//            3.20; and before 5.00, 3306h (the true version) answers AL
+//            FFh, as for a subfunction DOS does not know;
+//   SETVER:M.N  make 30h alone say DOS M.N, for the program alone, as
+//            MS-DOS's SETVER does: 3306h and every other call still
+//            answer as the DOS running does;
+//   MAP:N    at the program's first call, make drive N the letter that its
+//            unit answers to (IOCTL 440Fh), as an access through N leaves
+//            a machine with one floppy drive; after the program, give the
+//            unit back to the letter that held it, so that the batch file
+//            goes on without asking for a disk;
+//   TICKS:N  set the low word of the BIOS's tick count (0040h:006Ch) to N
+//            just before the program starts, as the hour's last ticks before
+//            it wraps;
+//   NOSTATUS fail every IOCTL 4407h (output status) with error 5, as a
+//            device driver that answers the status with an error;
+//   NOFAIL   raise CRIT's critical error allowing Retry and Ignore but not
+//            Fail (bit 3 of AH clear), as DOS may; DOS takes a Fail then
+//            for an Abort, so a Fail or an Abort for the answer ends the
+//            program there, and LAUNCH.COM with LAUNCH_ABORTED;
 //   TIME:H,M,S,C  make INT 21h 2Ch answer CH=H, CL=M, DH=S, DL=C (decimal),
 //            as a clock driver gone wrong may;
 //   ZERO:N   make every write to handle N (40h) return at once with no
@@ -41,8 +59,9 @@
 //            files, DOS's file table full), else 5 (access denied);
 //   CRIT:N   at its N-th call that reaches a disk or a device (0Dh, 3Dh to
 //            40h, 68h), raise a critical error, as DOS does, allowing Fail,
-//            Retry and Ignore: Fail makes the call fail with error 83,
-//            Ignore makes it return as done without doing it;
+//            Retry and Ignore (NOFAIL: Retry and Ignore): Fail makes the
+//            call fail with error 83, Ignore makes it return as done
+//            without doing it;
 //   CALLS    after the program, write "calls N M" to standard output: the
 //            counts of its calls that FAIL and CRIT count;
 //   MODE     after the program, write "mode raw" or "mode cooked" to
@@ -144,8 +163,9 @@ keep_free(int paragraphs)
 
 // The INT 21h hook, in place while the program runs: it counts the
 // program's calls from the EXEC that starts it to its 4Ch, types a key at
-// the call chosen, fakes the DOS version and the clock, takes no byte of a
-// write to the handle chosen, and fails or faults the call chosen. It runs on
+// the call chosen, fakes the DOS version and the clock, moves the drive's
+// letter at the first call, takes no byte of a write to the handle chosen,
+// and fails or faults the call chosen. It runs on
 // the program's stack with the program's DS, so all it keeps is in this
 // segment, reached through CS.
 extern "C" char dos_hook[];
@@ -155,7 +175,9 @@ extern "C" unsigned char commit_missing, commit_refused, drive_map_missing;
 extern "C" unsigned short key_code, fake_version, fail_at, critical_at;
 extern "C" unsigned short calls_seen, disk_calls_seen;
 extern "C" unsigned short fake_clock[2], zero_handle;
-extern "C" unsigned char clock_faked;
+extern "C" unsigned char clock_faked, true_version_missing, map_pending;
+extern "C" unsigned char status_failing, fail_not_allowed, aborted;
+extern "C" unsigned short map_drive;
 asm(R"(
     .text
     .code16
@@ -166,11 +188,30 @@ dos_hook:
     jmp pass
 1:  cmpb $0, %cs:hook_counting
     je pass
-    cmpb $0x4c, %ah
+    # The unit's letter moves before the program's first call is served,
+    # by the call DOS's own vector answers, past this hook.
+    cmpb $0, %cs:map_pending
+    je 22f
+    movb $0, %cs:map_pending
+    pushw %ax
+    pushw %bx
+    movw $0x440f, %ax
+    movw %cs:map_drive, %bx
+    pushfw
+    lcallw *%cs:dos_vector
+    popw %bx
+    popw %ax
+22: cmpb $0x4c, %ah
     jne 2f
     movb $0, %cs:hook_counting
     jmp pass
-2:  cmpb $0x30, %ah
+2:  cmpw $0x3306, %ax
+    jne 23f
+    cmpb $0, %cs:true_version_missing
+    je 23f
+    movb $0xff, %al
+    iret
+23: cmpb $0x30, %ah
     jne 20f
     cmpw $0, %cs:fake_version
     je 20f
@@ -193,7 +234,13 @@ dos_hook:
     jmp 15f
     # What the DOS of the faked version lacks fails as there: 68h before
     # 3.30, 440Eh and 440Fh before 3.20, with error 1 (invalid function).
-3:  cmpb $0x68, %ah
+3:  cmpw $0x4407, %ax
+    jne 24f
+    cmpb $0, %cs:status_failing
+    je 24f
+    movw $5, %ax
+    jmp fail_call
+24: cmpb $0x68, %ah
     jne 17f
     cmpb $0, %cs:commit_missing
     je 16f
@@ -264,13 +311,16 @@ dos_hook:
     je pass
     decw %cs:critical_at
     jnz pass
-    # As DOS calls it: AH the allowed answers (Fail, Retry, Ignore) and
-    # bit 0 for a write, AL the drive (B:), DI the error (write or read
-    # fault); BP:SI would point at the device header.
+    # As DOS calls it: AH the allowed answers (Fail, Retry, Ignore; NOFAIL
+    # leaves Fail out) and bit 0 for a write, AL the drive (B:), DI the
+    # error (write or read fault); BP:SI would point at the device header.
     pushw %ax
     pushw %di
     movb $0x38, %al
-    cmpb $0x3f, %ah
+    cmpb $0, %cs:fail_not_allowed
+    je 25f
+    movb $0x30, %al
+25: cmpb $0x3f, %ah
     je 10f
     orb $0x01, %al
 10: movw $0x0a, %di
@@ -281,11 +331,21 @@ dos_hook:
     movb $1, %al
     int $0x24
     popw %di
-    cmpb $3, %al
-    je 12f
     cmpb $0, %al
     je 13f
+    cmpb $0, %cs:fail_not_allowed
+    je 26f
+    cmpb $1, %al
+    je 27f
+    # A Fail where DOS allows none is an Abort: DOS ends the program.
     popw %ax
+    movb $1, %cs:aborted
+    movb $0, %cs:hook_counting
+    movw $0x4cff, %ax
+    jmp pass
+26: cmpb $3, %al
+    je 12f
+27: popw %ax
     jmp pass
 12: popw %ax
     movw $83, %ax
@@ -316,6 +376,8 @@ pass:
     .globl fail_at, critical_at, calls_seen, disk_calls_seen
     .globl commit_missing, commit_refused, drive_map_missing
     .globl fake_clock, clock_faked, zero_handle
+    .globl true_version_missing, map_pending, map_drive
+    .globl status_failing, fail_not_allowed, aborted
 dos_vector:
     .word 0, 0
 fake_clock:
@@ -346,6 +408,19 @@ drive_map_missing:
     .byte 0
 clock_faked:
     .byte 0
+true_version_missing:
+    .byte 0
+map_pending:
+    .byte 0
+status_failing:
+    .byte 0
+fail_not_allowed:
+    .byte 0
+aborted:
+    .byte 0
+    .balign 2
+map_drive:
+    .word 0
     .text
 )");
 
@@ -449,6 +524,18 @@ substitute_drive(int drive)
     poke(segment, d + ROOT + 1, 0);
 }
 
+// The BIOS's tick count's low word, set with the timer's interrupt held
+// off, so that no tick falls between its two bytes.
+void
+set_tick_count_low(unsigned short ticks)
+{
+    asm volatile("pushw %%es\n\tmovw $0x40, %%bx\n\tmovw %%bx, %%es\n\t"
+                 "cli\n\tmovw %0, %%es:0x6c\n\tsti\n\tpopw %%es"
+                 :
+                 : "r"(ticks)
+                 : "bx", "memory");
+}
+
 // The decimal number after text's first '.', in hundredths: "3.3" is 30.
 int
 hundredths_after_point(const char *text)
@@ -523,7 +610,9 @@ main()
     int line_length = rest;
     int tail_count = -1;
     bool with_cmdline = false, hooked = false, counting_calls = false;
-    bool telling_mode = false;
+    bool telling_mode = false, setting_ticks = false;
+    long ticks_at_start = 0;
+    unsigned short map_owner_before = 0;
     dos_exec_block block = {};
     const unsigned short segment = program_segment();
     for (char *action = actions; *action != '\0';) {
@@ -585,7 +674,24 @@ main()
                 static_cast<unsigned short>(minor << 8 | (wanted & 0xff));
             commit_missing = wanted * 100 + minor < 330 ? 1 : 0;
             drive_map_missing = wanted * 100 + minor < 320 ? 1 : 0;
+            true_version_missing = wanted < 5 ? 1 : 0;
             hooked = true;
+        } else if (starts_with(action, "SETVER:")) {
+            const int minor = hundredths_after_point(action);
+            fake_version =
+                static_cast<unsigned short>(minor << 8 | (wanted & 0xff));
+            hooked = true;
+        } else if (starts_with(action, "MAP:")) {
+            map_drive = static_cast<unsigned short>(wanted);
+            if (!dos_drive_owner(map_drive, &map_owner_before))
+                finish(LAUNCH_BAD_ACTION);
+            map_pending = 1, hooked = true;
+        } else if (starts_with(action, "TICKS:")) {
+            ticks_at_start = wanted, setting_ticks = true;
+        } else if (starts_with(action, "NOSTATUS")) {
+            status_failing = 1, hooked = true;
+        } else if (starts_with(action, "NOFAIL")) {
+            fail_not_allowed = 1;
         } else if (starts_with(action, "NOCOMMIT")) {
             commit_refused = 1, hooked = true;
         } else if (starts_with(action, "SUBST")) {
@@ -633,6 +739,8 @@ main()
     dos_set_vector(0x24, peek_word(segment, 0x14), peek_word(segment, 0x12));
     if (hooked)
         hook_dos(true);
+    if (setting_ticks)
+        set_tick_count_low(static_cast<unsigned short>(ticks_at_start));
 
     block.tail_offset = offset_of(&child_tail);
     block.tail_segment = segment;
@@ -644,6 +752,10 @@ main()
     const bool started = dos_exec(program, &block, &error);
     if (hooked)
         hook_dos(false);
+    if (map_drive != 0 && map_owner_before != 0)
+        (void)dos_set_drive_owner(map_owner_before);
+    if (aborted != 0)
+        finish(LAUNCH_ABORTED);
     if (!started)
         finish(LAUNCH_NOT_STARTED + (error & 0xff));
     if (counting_calls) {

@@ -86,6 +86,14 @@ dos_child_status()
     return r.ax;
 }
 
+// IOCTL 440Fh: makes drive (1 for A:) the letter its unit answers to.
+[[gnu::always_inline]] inline bool
+dos_set_drive_owner(unsigned short drive)
+{
+    dos_registers r = {0x440f, drive, 0, 0};
+    return dos_call(&r);
+}
+
 // 67h: lets the program have count handles, in a job file table of its own
 // past 20.
 [[gnu::always_inline]] inline bool

@@ -4,6 +4,7 @@
 #pragma once
 
 enum launch_status {
+    LAUNCH_ABORTED = 94,      // NOFAIL's critical error was answered with Fail
     LAUNCH_NO_DRIVE_D = 95,   // SUBST needs LASTDRIVE at D: or beyond
     LAUNCH_BAD_ACTION = 96,   // an action it does not know
     LAUNCH_BAD_LENGTH = 97,   // PAD, CUT or COUNT to a length it cannot give

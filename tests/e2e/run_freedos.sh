@@ -25,18 +25,63 @@ file="$work/PCBOARD.DAT" shown='B:\PCBOARD.DAT' on_b=::PCBOARD.DAT
 case $c_how in
 folder) shown='B:\PCB\PCBOARD.DAT' on_b=::PCB/PCBOARD.DAT ;;
 # D: stands for A:\SUB, or B:\SUB, on a machine with one floppy drive.
-subst | subst_of_b) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
+subst | subst_of_b | subst_dos_4 | subst_setver_3_30) shown='D:\PCBOARD.DAT' on_b=::SUB/PCBOARD.DAT ;;
 device) shown=NUL ;;
 missing) file="$work/MISSING.DAT" shown='B:\MISSING.DAT' on_b=::MISSING.DAT ;;
 read_error) shown='C:\PCBOARD.DAT' ;;
 esac
 freedos_floppy "$image" "$tool" "$launch" || exit 2
 
-command_line=$(dos_arguments "$shown")
-program=$(dos_command 'A:\')
+# The DOS edges' surroundings, a function each, called with the step of the
+# run: setup (before the first run: the path shown and where the file and
+# the output are), disks (in each run, once the floppies are made: what
+# the disks hold), lines (the batch lines before the tool's) and collect
+# (after the run: the file read back, and what else must be as it was).
+# surrounding_of_how names the function of the case's how, or none.
+surrounding_of_how() {
+	case $c_how in
+	hard_disk_current_c | one_floppy_a | one_floppy_relative) echo "$c_how" ;;
+	*) echo none ;;
+	esac
+}
+none() { [ "$1" != collect ]; }
+
+# One floppy drive and a hard disk, the current drive C:, the file named
+# relative to it.
+hard_disk_current_c() {
+	case $1 in
+	setup) shown=PCBOARD.DAT one_floppy=yes boot_seconds=150 ;;
+	disks)
+		freedos_hard_disk "$work/C.IMG" || exit 2
+		mcopy -i "$work/C.IMG@@1M" "$file" ::PCBOARD.DAT || exit 2
+		rm -f "$file"
+		set_drives="-drive if=ide,index=0,format=raw,file=$work/C.IMG" ;;
+	lines) printf 'C:\r\n' ;;
+	collect) mcopy -n -i "$work/C.IMG@@1M" ::PCBOARD.DAT "$file" || exit 1 ;;
+	esac
+}
+
+# One floppy drive, the file on A:, the letter that holds it.
+one_floppy_a() {
+	case $1 in
+	setup) shown='A:\PCBOARD.DAT' one_floppy=yes ;;
+	collect) mcopy -n -i "$work/A.IMG" "$on_b" "$file" ;;
+	esac
+}
+
+# One floppy drive, the file named relative to A:, its name beginning
+# with a drive's letter.
+one_floppy_relative() {
+	case $1 in
+	setup) shown=BOARD.DAT on_b=::BOARD.DAT one_floppy=yes ;;
+	collect) mcopy -n -i "$work/A.IMG" "$on_b" "$file" ;;
+	esac
+}
+surrounding=$(surrounding_of_how)
+
 output='A:\OUT.TXT'
 case $c_how in
-console | device_mode | short_memory_mode | no_serial | zero_console) output=AUX ;;
+console | device_mode | short_memory_mode | no_serial | zero_console | tick_wrap_port | status_fails) output=AUX ;;
 full_out) output='B:\OUT.TXT' ;;
 append_log) output='B:\LOG.TXT' ;;
 # DOS stops a write to the console at a Ctrl-S in cooked mode.
@@ -51,17 +96,20 @@ redirection='>'
 # A machine with one floppy drive: B: is A:'s drive, and the file is on
 # A:'s disk.
 one_floppy=no
-case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b) one_floppy=yes ;; esac
+case $c_how in one_floppy | old_dos_one_floppy | subst | subst_of_b | subst_dos_4 | subst_setver_3_30) one_floppy=yes ;; esac
 # The serial port is captured into a file, or the machine has none.
 serial="file:$work/serial.out"
-[ "$c_how" = no_serial ] && serial=none
+case $c_how in no_serial | tick_wrap_port) serial=none ;; esac
+$surrounding setup
+command_line=$(dos_arguments "$shown")
+program=$(dos_command 'A:\')
 
 # make_floppy_b: B:, with the file, and full but for the log's room where
 # the case needs a full disk.
 make_floppy_b() {
 	mformat -C -f 1440 -i "$work/B.IMG" :: || exit 2
 	[ "$c_how" = folder ] && mmd -i "$work/B.IMG" ::PCB
-	case $c_how in subst | subst_of_b) mmd -i "$work/B.IMG" ::SUB ;; esac
+	case $c_how in subst | subst_of_b | subst_dos_4 | subst_setver_3_30) mmd -i "$work/B.IMG" ::SUB ;; esac
 	[ "$c_how" = directory ] && mmd -i "$work/B.IMG" ::PCBOARD.DAT
 	[ -e "$file" ] && { mcopy -o -i "$work/B.IMG" "$file" "$on_b" || exit 2; }
 	[ "$c_how" = read_only ] && mattrib -i "$work/B.IMG" +r "$on_b"
@@ -106,6 +154,7 @@ make_failing_c() {
 boot_commands() {
 	[ $one_floppy = yes ] || printf 'B:\r\n'
 	case $c_how in ctrl_c | short_memory_ctrl_c) printf 'BREAK ON\r\n' ;; esac
+	$surrounding lines
 	if [ -n "$output" ]; then
 		printf '%s%s %s %s\r\n' "$program" "$command_line" "$redirection" "$output"
 	else
@@ -129,7 +178,9 @@ collect_results() {
 	*) mcopy -n -i "$work/A.IMG" ::OUT.TXT "$work/out" 2>/dev/null || : >"$work/out" ;;
 	esac
 	rm -f "$file"
-	if [ "$c_how" = read_error ]; then
+	if $surrounding collect; then
+		:
+	elif [ "$c_how" = read_error ]; then
 		mcopy -n -i "$work/C.IMG@@1M" ::PCBOARD.DAT "$file"
 	elif [ $one_floppy = yes ]; then
 		mcopy -n -i "$work/A.IMG" "$on_b" "$file"
@@ -144,12 +195,16 @@ collect_results() {
 # floppy has the file on A:'s disk.
 run() {
 	make_floppy_b
+	set_drives=""
+	$surrounding disks
 	set -- -drive "$(drive_b)"
 	if [ $one_floppy = yes ]; then
 		set --
-		case $c_how in subst | subst_of_b) mmd -i "$work/A.IMG" ::SUB ;; esac
+		case $c_how in subst | subst_of_b | subst_dos_4 | subst_setver_3_30) mmd -i "$work/A.IMG" ::SUB ;; esac
 		[ -e "$file" ] && { mcopy -o -i "$work/A.IMG" "$file" "$on_b" || exit 2; }
 	fi
+	# shellcheck disable=SC2086
+	[ -n "$set_drives" ] && set -- "$@" $set_drives
 	if [ "$c_how" = read_error ]; then
 		make_failing_c
 		set -- "$@" -drive "if=ide,index=0,format=raw,file=blkdebug:$work/fail.conf:$work/C.IMG"

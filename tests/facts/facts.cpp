@@ -24,6 +24,7 @@ namespace facts
     FACT(STATUS_NO_386)                                                        \
     FACT(STATUS_NO_MEMORY)
 #define LAUNCH_FACTS(FACT)                                                     \
+    FACT(LAUNCH_ABORTED)                                                       \
     FACT(LAUNCH_NO_DRIVE_D)                                                    \
     FACT(LAUNCH_BAD_ACTION)                                                    \
     FACT(LAUNCH_BAD_LENGTH)                                                    \

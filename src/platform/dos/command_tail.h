@@ -6,7 +6,7 @@
 
 enum { MAX_COMMAND_TAIL = 127 };       // the tail's room in the PSP
 enum { MAX_WHOLE_COMMAND_TAIL = 126 }; // the most a tail with its CR holds
-enum { MAX_CMDLINE = 256 };            // the longest CMDLINE taken
+enum { MAX_CMDLINE = 256 };            // CMDLINE's room: 255 bytes, its NUL
 enum { MAX_TAIL_ARGUMENTS = 64 };      // more are never a valid call
 
 // Finds the whole command tail: the PSP's own tail (psp_length bytes at

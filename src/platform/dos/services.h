@@ -65,8 +65,9 @@ critical_error_came()
     return critical_error_happened != 0;
 }
 
-// Any INT 21h call, counted as above.
-static inline bool
+// Any INT 21h call, counted as above. One copy serves every file of the
+// layer: inlined at each call, it would cost more than the call does.
+[[gnu::noinline]] inline bool
 dos_call(dos_registers *r)
 {
     forget_critical_error();
@@ -142,6 +143,17 @@ dos_version()
     dos_registers r = {0x3000, 0, 0, 0};
     (void)dos_int21(&r);
     return r.ax;
+}
+
+// 3306h (DOS 5 and later): the true DOS version, in 30h's form, whatever
+// 30h says to the program; 0 where DOS does not know 3306h and answers AL
+// FFh, as DOS 4 and earlier do. Bypasses the record.
+[[gnu::always_inline]] inline unsigned short
+dos_true_version()
+{
+    dos_registers r = {0x3306, 0, 0, 0};
+    (void)dos_int21(&r);
+    return (r.ax & 0xff) == 0xff ? 0 : r.bx;
 }
 
 // 3Dh's access modes.

@@ -1,4 +1,4 @@
-// stdio_dos.h: what the DOS layer's stdio tells of a stream beyond the C
+// stdio_dos.h: what the DOS layer's stdio tells and does beyond the C
 // library's calls.
 #pragma once
 
@@ -12,3 +12,6 @@ bool is_device(FILE *stream);
 // Gives standard output its handle, 1, in text mode; the start-up calls it
 // before main.
 extern "C" void start_stdio();
+
+// Flushes standard output and closes the opened file, for exit.
+void close_streams();

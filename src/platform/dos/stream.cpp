@@ -1,8 +1,9 @@
-// The layer's stdio over DOS handles: one update stream, for the file that
-// fopen opens, and standard output in text mode.
+// The layer's stdio streams over DOS handles: one update stream, for the
+// file that fopen opens, and standard output in text mode.
 #include <cstdio>
-#include <cstdlib>
 
+#include "device_output.h"
+#include "drive_swap.h"
 #include "format.h"
 #include "handlers.h"
 #include "services.h"
@@ -51,76 +52,6 @@ is_device(FILE *stream)
     return stream->kind == DEVICE;
 }
 
-// A raw write reports nothing a driver does not report: a serial port that
-// the machine lacks takes every byte of one and sends none. So the device
-// is asked first whether it can take output (IOCTL 4407h), for a while, as
-// a printer may be busy; one that stays unready fails the write. (Cooked
-// mode met that missing port only by chance, in its look at the input.)
-enum { READY_WAIT_TICKS = 37 }; // about two seconds of the BIOS's timer
-
-// The BIOS's tick count, at 0040h:006Ch, read in place: INT 1Ah would
-// clear the midnight flag that DOS needs to move the date on.
-static unsigned short
-bios_ticks()
-{
-    unsigned short ticks = 0;
-    asm volatile("pushw %%fs\n\t"
-                 "movw $0x40, %0\n\t"
-                 "movw %0, %%fs\n\t"
-                 "movw %%fs:0x6c, %0\n\t"
-                 "popw %%fs"
-                 : "=r"(ticks));
-    return ticks;
-}
-
-// Whether the device on handle can take output, asked until it says so or
-// the wait is over.
-static bool
-device_takes_output(unsigned short handle)
-{
-    const unsigned short start = bios_ticks();
-    for (;;) {
-        bool ready = false;
-        if (!dos_output_ready(handle, &ready))
-            return false;
-        if (ready)
-            return true;
-        if (static_cast<unsigned short>(bios_ticks() - start) >
-            READY_WAIT_TICKS)
-            return false;
-    }
-}
-
-// A character device goes out in raw mode (IOCTL 4401h, bit 5): in its
-// usual cooked mode DOS looks at the keyboard at every byte, where a Ctrl-C
-// would break the run and a Ctrl-S would stop it until a key is pressed,
-// and it stops the write at a Ctrl-Z. The caller's mode is put back after
-// the write, as the caller's shell shares the device.
-static bool
-write_to_device(FILE *stream)
-{
-    if (!device_takes_output(stream->handle))
-        return false;
-    unsigned short mode = 0;
-    if (!dos_device_information(stream->handle, &mode))
-        return false;
-    if (!dos_set_device_information(stream->handle,
-                                    static_cast<unsigned short>(mode | 0x20)))
-        return false;
-    bool failed = false;
-    int done = 0;
-    while (!failed && done < stream->count) {
-        unsigned short written = 0;
-        // A raw device that takes nothing takes nothing more on a retry.
-        failed = !dos_write(stream->handle, stream->buffer + done,
-                            static_cast<unsigned short>(stream->count - done),
-                            &written) ||
-                 written == 0;
-        done += written;
-    }
-    return dos_set_device_information(stream->handle, mode) && !failed;
-}
-
 // Writes the buffered bytes out; a file that takes fewer than all of them
 // is full, and the bytes are dropped either way, as C libraries drop them.
 static bool
@@ -130,7 +61,8 @@ write_out(FILE *stream)
         return true;
     bool failed = false;
     if (is_device(stream)) {
-        failed = !write_to_device(stream);
+        failed =
+            !write_to_device(stream->handle, stream->buffer, stream->count);
     } else {
         unsigned short written = 0;
         failed =
@@ -232,98 +164,6 @@ put_to_stream(void *context, char c)
     if (c == '\n' && stream->text_mode)
         put_byte(stream, '\r');
     put_byte(stream, c);
-}
-
-// The BIOS's equipment list (INT 11h): how many floppy drives the machine
-// has.
-static int
-floppy_drives()
-{
-    unsigned short equipment = 0;
-    asm volatile("int $0x11" : "=a"(equipment));
-    return (equipment & 1) != 0 ? ((equipment >> 6) & 3) + 1 : 0;
-}
-
-// The drive letter path begins with (1 for A:), or the current drive.
-static unsigned short
-drive_of(const char *path)
-{
-    const char letter = static_cast<char>(path[0] | 0x20);
-    if (letter >= 'a' && letter <= 'z' && path[1] == ':')
-        return static_cast<unsigned short>(letter - 'a' + 1);
-    return static_cast<unsigned short>(dos_current_drive() + 1);
-}
-
-// A byte of DOS's own memory, read in place.
-static unsigned char
-far_byte(unsigned short segment, unsigned short offset)
-{
-    unsigned char value = 0;
-    asm volatile("pushw %%fs\n\tmovw %1, %%fs\n\tmovb %%fs:(%%bx), %0\n\t"
-                 "popw %%fs"
-                 : "=q"(value)
-                 : "r"(segment), "b"(offset)
-                 : "memory");
-    return value;
-}
-
-static unsigned short
-far_word(unsigned short segment, unsigned short offset)
-{
-    return static_cast<unsigned short>(
-        far_byte(segment, offset) |
-        far_byte(segment, static_cast<unsigned short>(offset + 1)) << 8);
-}
-
-// The drive a SUBST letter stands for: the letter its path begins with in
-// DOS's current directory structure (CDS), whose far address is at 16h of
-// DOS's list of lists (52h, DOS 3.1 and later), in entries of 51h bytes
-// before DOS 4 and 58h from it; 0 for a path of no drive letter (a network
-// drive). Read in memory, as the true name (60h) would make FreeDOS ask for
-// the disk of a drive that another letter holds.
-static unsigned short
-drive_behind(unsigned short drive)
-{
-    unsigned short lists_segment = 0;
-    unsigned short lists = 0;
-    dos_list_of_lists(&lists_segment, &lists);
-    const unsigned short entry = (dos_version() & 0xff) >= 4 ? 0x58 : 0x51;
-    const char letter =
-        static_cast<char>(far_byte(far_word(lists_segment, lists + 0x18),
-                                   static_cast<unsigned short>(
-                                       far_word(lists_segment, lists + 0x16) +
-                                       (drive - 1) * entry)) |
-                          0x20);
-    if (letter >= 'a' && letter <= 'z')
-        return static_cast<unsigned short>(letter - 'a' + 1);
-    return 0;
-}
-
-// Whether path is on a drive whose disk another letter holds now: on a
-// machine with one floppy drive, A: and B: are that one drive, and DOS
-// would stop at "Insert diskette for drive B:" until a key is pressed.
-// IOCTL 440Eh names the letter that owns the drive, or 0 when only one
-// letter maps to it. A SUBST letter shares its drive's unit, and is
-// judged by that drive. DOS before 3.2 has no 440Eh and swaps all the
-// same, so there A: and B: are refused on a machine with one floppy
-// drive. A drive of no block driver, whose 440Eh fails too, is left to
-// the open.
-static bool
-needs_a_disk_swap(const char *path)
-{
-    unsigned short drive = drive_of(path);
-    unsigned short owner = 0;
-    if (!dos_drive_owner(drive, &owner))
-        return drive <= 2 && floppy_drives() == 1;
-    if (owner == 0 || owner == drive)
-        return false;
-    const unsigned short behind = drive_behind(drive);
-    if (behind == drive)
-        return true;
-    drive = behind;
-    if (drive == 0 || !dos_drive_owner(drive, &owner))
-        return false;
-    return owner != 0 && owner != drive;
 }
 
 extern "C" {
@@ -479,16 +319,15 @@ clearerr(FILE *stream)
     stream->end_of_file = false;
 }
 
+} // extern "C"
+
+// The opened file is closed while the layer's INT 24h handler is still in
+// place: DOS puts the caller's back before it closes what a program left
+// open.
 void
-exit(int status)
+close_streams()
 {
-    // The opened file is closed here, while the layer's INT 24h handler is
-    // still in place: DOS puts the caller's back before it closes what a
-    // program left open.
     (void)fflush(stdout);
     if (opened_file.in_use)
         (void)fclose(&opened_file);
-    dos_exit(static_cast<unsigned char>(status & 0xff));
 }
-
-} // extern "C"
