@@ -32,8 +32,7 @@ TEST(prepare_process, ignores_the_file_size_limit_signal)
 {
     (void)signal(SIGXFSZ, SIG_DFL);
     prepare_process();
-    struct sigaction action {
-    };
+    struct sigaction action = {};
     ASSERT_EQ(0, sigaction(SIGXFSZ, nullptr, &action));
     EXPECT_EQ(SIG_IGN, action.sa_handler);
 }
@@ -160,8 +159,7 @@ TEST(load_time_zone, is_bounded_whatever_the_caller_did_with_alarms)
     (void)clock_gettime(CLOCK_MONOTONIC, &end);
     EXPECT_LT(seconds_between(start, end), 10.0);
 
-    struct sigaction action {
-    };
+    struct sigaction action = {};
     ASSERT_EQ(0, sigaction(SIGALRM, nullptr, &action));
     EXPECT_EQ(SIG_IGN, action.sa_handler);
     sigset_t mask;

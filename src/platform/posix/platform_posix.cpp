@@ -18,13 +18,11 @@ prepare_process()
     // root without /dev), the file may take one of them: on 1 it is
     // standard output itself, which the run refuses before writing; on 0
     // or 2 nothing of the run's reaches it.
-    struct stat status {
-    };
+    struct stat status = {};
     for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
         if (fstat(descriptor, &status) == -1 && errno == EBADF)
             (void)open("/dev/null", O_RDWR);
-    struct sigaction ignored {
-    };
+    struct sigaction ignored = {};
     ignored.sa_handler = SIG_IGN;
     (void)sigaction(SIGXFSZ, &ignored, nullptr); // a write past a limit fails
 }
@@ -60,8 +58,7 @@ zone_file_is_safe()
             return true;
         zone = path;
     }
-    struct stat status {
-    };
+    struct stat status = {};
     // A folder, like a missing name, makes glibc fall back to UTC at once.
     return stat(zone, &status) != 0 || S_ISREG(status.st_mode) ||
            S_ISDIR(status.st_mode);
@@ -117,11 +114,9 @@ put_back_caller_alarm(struct itimerval *caller, const struct itimerval &left,
 bool
 load_time_zone()
 {
-    struct sigaction bounded {
-    };
+    struct sigaction bounded = {};
     bounded.sa_handler = take_zone_alarm;
-    struct sigaction caller_action {
-    };
+    struct sigaction caller_action = {};
     (void)sigaction(SIGALRM, &bounded, &caller_action);
     // Zeroed, a set is empty, as a zeroed sigaction's mask is.
     sigset_t alarm_alone{};
@@ -134,16 +129,13 @@ load_time_zone()
     zone_alarm_taken = 0;
     const struct itimerval bound = {{0, ZONE_RETRY_MICROSECONDS},
                                     {ZONE_LOAD_SECONDS, 0}};
-    struct itimerval caller_timer {
-    };
+    struct itimerval caller_timer = {};
     (void)setitimer(ITIMER_REAL, &bound, &caller_timer);
     const bool safe = zone_file_is_safe();
     if (safe)
         tzset();
-    const struct itimerval stopped {
-    };
-    struct itimerval left {
-    };
+    const struct itimerval stopped = {};
+    struct itimerval left = {};
     // An alarm that cannot be stopped would end the run at any later
     // point, the write among them; the run ends before the file instead.
     const bool loaded = setitimer(ITIMER_REAL, &stopped, &left) == 0 && safe &&
@@ -165,8 +157,7 @@ open_update_stream(const char *path)
 bool
 is_regular_file(FILE *stream, file_identity *identity)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     if (fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     if (identity != nullptr) {
