@@ -61,9 +61,13 @@ printf '\270\000\114\315\041' >"$c/ZERO.COM"
 cp "$com" "$c/REAL.COM"
 printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nkeyboardlayout=none\n' >"$work/dosbox.conf"
 # The event begins at 03:00, as line 113 of the sample says.
-# libfaketime goes to DOSBox alone, with the names of this check's own.
+# libfaketime goes to DOSBox alone, with the names of this check's own,
+# preloaded by DOSBox's own ELF interpreter, which a file capability of
+# DOSBox's cannot make ignore it (tests/e2e/run_dos.sh does the same).
+dosbox=$(command -v dosbox)
+loader=$(readelf -l "$dosbox" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 \
-	env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE 03:00:30" dosbox -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
+	env FAKETIME="@$E2E_DATE 03:00:30" "$loader" --preload "$libfaketime" "$dosbox" -conf "$work/dosbox.conf" -c "mount c \"$c\"" -c "c:" -c "call RUN.BAT" -c "exit" \
 	>"$work/dosbox.log" 2>&1
 kept='TOLVADAR could not move the event; PCBOARD.DAT is as it was.'
 {

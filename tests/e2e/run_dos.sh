@@ -19,7 +19,7 @@ dosbox-x) platform=dosbox-x options="-nogui -nomenu" ;;
 *) echo "run_dos.sh: unknown emulator $emulator"; exit 2 ;;
 esac
 start_case "$@"
-need "$emulator"
+need "$emulator" readelf
 load_facts
 # Both set the DOS clock from the host's local time (TZ) when they start.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -69,9 +69,17 @@ serial4=disabled
 keyboardlayout=none
 CONF
 
+program=$(command -v "$emulator") || { echo "run_dos.sh: no $emulator here"; exit 2; }
 case $c_at in
 [0-9]*)
-	libfaketime=$(fake_clock_library "$(command -v "$emulator")") && own_clock_names "$libfaketime" || exit $? ;;
+	libfaketime=$(fake_clock_library "$program") && own_clock_names "$libfaketime" || exit $?
+	# The emulator starts through its own ELF interpreter, which preloads
+	# libfaketime: a program run that way carries no file capabilities
+	# (Debian's dosbox-x gets cap_net_raw where setcap is installed), and
+	# the loader of a program that does ignores LD_PRELOAD for a plain
+	# user, who would see the real clock.
+	loader=$(readelf -l "$program" | sed -n 's/.*Requesting program interpreter: \(.*\)]$/\1/p')
+	[ -x "$loader" ] || { echo "run_dos.sh: $program names no ELF interpreter to preload libfaketime with"; exit 2; } ;;
 esac
 # run: one session of the emulator. The pinned clock is libfaketime's start-time
 # form, in the environment of the emulator alone (env right before it), with the
@@ -83,11 +91,15 @@ esac
 run() {
 	rm -f "$work/OUT.TXT" "$work/RC.TXT"
 	# shellcheck disable=SC2086
-	set -- $emulator $options -conf "$work/dosbox.conf" \
+	set -- "$program" $options -conf "$work/dosbox.conf" \
 		-c "mount c \"$work\"" -c "c:" -c "call RUN.BAT" -c "exit"
+	# The loader's own record of the libraries it starts shows that the
+	# emulator's clock is libfaketime's.
 	case $c_at in
 	[0-9]*)
-		set -- env LD_PRELOAD="$libfaketime" FAKETIME="@$E2E_DATE ${c_at%:*}:30" "$@" ;;
+		rm -f "$work"/loader.*
+		set -- env LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" FAKETIME="@$E2E_DATE ${c_at%:*}:30" \
+			"$loader" --preload "$libfaketime" "$@" ;;
 	esac
 	if [ "$c_how" = read_only ]; then
 		# DOSBox shows a host file without write permission as read-only,
@@ -102,6 +114,11 @@ run() {
 	timeout -k 5 60 "$@" >"$work/dosbox.log" 2>&1
 	[ "$c_how" = read_only ] && chmod u+w "$file"
 	[ -e "$work/RC.TXT" ] || { echo "FAIL: the batch file wrote no status"; cat "$work/dosbox.log"; exit 1; }
+	case $c_at in
+	[0-9]*)
+		cat "$work"/loader.* 2>/dev/null | grep -q "calling init: $libfaketime\$" ||
+			{ echo "FAIL: $emulator ran on the real clock: libfaketime was not loaded into it"; exit 1; } ;;
+	esac
 	status=$(tr -d '\r\n' <"$work/RC.TXT")
 	mv "$work/OUT.TXT" "$work/out"
 	: >"$work/err"

@@ -87,13 +87,11 @@ TEST(rewrite_event_line, changes_only_the_last_seven_bytes_of_line_113)
     };
     for (const auto &c : cases) {
         temporary_file file(c.before);
-        struct stat before {
-        };
+        struct stat before = {};
         ASSERT_EQ(0, stat(file.path(), &before));
         const std::string line_read = move_event(file, "15:50");
         EXPECT_EQ(c.after, file.contents()) << c.what;
-        struct stat after {
-        };
+        struct stat after = {};
         ASSERT_EQ(0, stat(file.path(), &after));
         EXPECT_EQ(before.st_ino, after.st_ino) << c.what;
         EXPECT_EQ(before.st_size, after.st_size) << c.what;
@@ -211,8 +209,7 @@ TEST(open_host_file, does_not_create_a_missing_file)
     temporary_file file("");
     const std::string missing = std::string(file.path()) + ".missing";
     EXPECT_EQ(nullptr, open_host_file(missing.c_str()));
-    struct stat status {
-    };
+    struct stat status = {};
     EXPECT_NE(0, stat(missing.c_str(), &status));
 }
 

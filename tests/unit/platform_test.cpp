@@ -26,8 +26,7 @@ TEST(prepare_process, ignores_the_file_size_limit_signal)
 {
     (void)signal(SIGXFSZ, SIG_DFL);
     prepare_process();
-    struct sigaction action {
-    };
+    struct sigaction action = {};
     ASSERT_EQ(0, sigaction(SIGXFSZ, nullptr, &action));
     EXPECT_EQ(SIG_IGN, action.sa_handler);
 }

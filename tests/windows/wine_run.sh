@@ -18,6 +18,21 @@
 # when it fails.
 wine=$1
 shift
+# A pinned clock, libfaketime in LD_PRELOAD, cannot reach a wine whose file
+# carries capabilities: the C library's loader drops LD_PRELOAD for it when
+# a plain user runs it, and the program would read the real clock. Such a
+# run ends here, failed, rather than run on that clock.
+case ${LD_PRELOAD:-} in
+*libfaketime*)
+	for getcap in /usr/sbin/getcap /sbin/getcap; do
+		[ -x "$getcap" ] || continue
+		[ "$(id -u)" -eq 0 ] || [ -z "$("$getcap" "$wine" 2>/dev/null)" ] || {
+			echo "wine_run.sh: $wine carries file capabilities ($("$getcap" "$wine")), so the pinned clock cannot reach it" >&2
+			exit 125
+		}
+		break
+	done ;;
+esac
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}"
 mkdir -p "$WINEPREFIX"
 log=$(mktemp) || exit 1

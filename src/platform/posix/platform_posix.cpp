@@ -17,13 +17,11 @@ prepare_process()
     // root without /dev), the file may take one of them: on 1 it is
     // standard output itself, which the run refuses before writing; on 0
     // or 2 nothing of the run's reaches it.
-    struct stat status {
-    };
+    struct stat status = {};
     for (int descriptor = 0; descriptor <= STDERR_FILENO; ++descriptor)
         if (fstat(descriptor, &status) == -1 && errno == EBADF)
             (void)open("/dev/null", O_RDWR);
-    struct sigaction ignored {
-    };
+    struct sigaction ignored = {};
     ignored.sa_handler = SIG_IGN;
     (void)sigaction(SIGXFSZ, &ignored, nullptr); // a write past a limit fails
 }
@@ -54,8 +52,7 @@ open_update_stream(const char *path)
 bool
 is_regular_file(FILE *stream)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     return fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -64,10 +61,8 @@ is_regular_file(FILE *stream)
 bool
 is_host_file(FILE *output, FILE *host_file, const char *path)
 {
-    struct stat out {
-    };
-    struct stat host {
-    };
+    struct stat out = {};
+    struct stat host = {};
     if (fstat(fileno(output), &out) != 0 || !S_ISREG(out.st_mode))
         return false;
     const int found = host_file != nullptr ? fstat(fileno(host_file), &host)
