@@ -49,9 +49,11 @@ check_report_output(FILE *host_file, const char *path, bool arguments_right)
     // message would land in it, so the run ends with none: the file stays
     // as it was.
     if (path != nullptr && is_host_file(stdout, host_file, path)) {
-        const int status = !arguments_right       ? STATUS_USAGE
-                           : host_file == nullptr ? STATUS_CANNOT_OPEN
-                                                  : STATUS_CANNOT_WRITE;
+        int status = STATUS_CANNOT_WRITE;
+        if (!arguments_right)
+            status = STATUS_USAGE;
+        else if (host_file == nullptr)
+            status = STATUS_CANNOT_OPEN;
         fail(status, "%s", MESSAGE_NONE);
     }
     return is_regular_file(stdout);
