@@ -37,10 +37,13 @@ log=${output#append:}
 [ "$log" != "$output" ] || bad "the service does not append its report to a log: StandardOutput=$output"
 [ "$program" = /usr/bin/tolvadar ] || bad "ExecStart= runs $program, not the .deb's /usr/bin/tolvadar"
 
-# verify, with the program where the unit says: a copy whose path is the
-# tool's is the unit as an installed system holds it.
+# verify, with the program where the unit says: a copy at the tool's path
+# is the unit as an installed system holds it. The copy is in the work
+# folder: systemd takes no blank, quote, % or $ in a program's name, which
+# a clone's path may hold.
 mkdir "$work/units"
-sed "s|^ExecStart=$program |ExecStart=$tool |" "$service" >"$work/units/tolvadar-event.service"
+cp "$tool" "$work/units/tolvadar"
+sed "s|^ExecStart=$program |ExecStart=$work/units/tolvadar |" "$service" >"$work/units/tolvadar-event.service"
 cp "$timer" "$work/units/"
 (cd "$work/units" && systemd-analyze verify --man=no ./tolvadar-event.timer ./tolvadar-event.service) >"$work/verify" 2>&1 &&
 	[ ! -s "$work/verify" ] || { bad "systemd-analyze verify does not pass the units"; cat "$work/verify"; }
