@@ -151,7 +151,7 @@ run_other_fs_log() {
 	need unshare
 	mkdir "$work/disk" "$work/log_disk"
 	unshare -rm mount -t tmpfs none "$work/disk" 2>/dev/null ||
-		{ echo "SKIP: no mount namespace of its own on this machine to mount a tmpfs in"; exit 77; }
+		{ echo "SKIP: no user namespace on this machine to mount a tmpfs in"; exit 77; }
 	unshare -rm sh -c '
 		work=$1; shift
 		mount -t tmpfs none "$work/disk" && mount -t tmpfs none "$work/log_disk" &&
@@ -170,8 +170,8 @@ run_other_fs_log() {
 # (Windows) a caller's handle that shares writes but not reads.
 run_append_only_self() {
 	need chattr
-	chattr +a "$file" 2>"$work/err" ||
-		{ echo "SKIP: no append-only attribute on this machine for this user: $(cat "$work/err")"; exit 77; }
+	chattr +a "$file" 2>/dev/null ||
+		{ echo "SKIP: no CAP_LINUX_IMMUTABLE on this machine for this user, which chattr +a needs"; exit 77; }
 	$run_under "$tool" "$@" >>"$file" 2>"$work/err"
 	set -- $?
 	chattr -a "$file" # so that the folder can go
