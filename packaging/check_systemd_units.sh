@@ -55,7 +55,7 @@ root=$work/root
 cp "$tool" "$work/tolvadar"
 tool=$work/tolvadar
 mkdir -p "$root$(dirname "$program")" "$root$(dirname "$file")" "$root$(dirname "$log")" "$work/home"
-printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME_SHARED="%s" FAKETIME="%s 01:00:00" %s "$@"\n' \
+printf '#!/bin/sh\nexec /usr/bin/env LD_PRELOAD=%s FAKETIME_SHARED="%s" FAKETIME="%s 04:00:00" %s "$@"\n' \
 	"$libfaketime" "$FAKETIME_SHARED" "$E2E_DATE" "$tool" >"$root$program"
 chmod 755 "$root$program"
 as_user=""
@@ -73,8 +73,10 @@ service() {
 		</dev/null >>"$root$log" 2>&1)
 	status=$?
 }
-printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 01:00\nNext Scheduled Event: %s\n' \
-	"$version" "$(printf '%02d:%02d' $(((60 + minutes) / 60 % 24)) $((minutes % 60)))" >"$work/want"
+# Pinned at 04:00, so that no minutes the unit may give lead back to the
+# sample's 03:00, which a run that wrote nothing would leave.
+printf 'Tolvadar v%s\n\nPCBoard Current Event Time: 03:00\r\nCurrent Time: 04:00\nNext Scheduled Event: %s\n' \
+	"$version" "$(printf '%02d:%02d' $(((240 + minutes) / 60 % 24)) $((minutes % 60)))" >"$work/want"
 cp "$sample" "$root$file"
 [ -z "$as_user" ] || chown 65534:65534 "$root$file"
 service "$@"
