@@ -150,9 +150,13 @@ run_windows_console() {
 run_other_fs_log() {
 	need unshare
 	mkdir "$work/disk" "$work/log_disk"
-	unshare -rm mount -t tmpfs none "$work/disk" 2>/dev/null ||
+	# Root mounts in a mount namespace alone, which a chroot still allows;
+	# another user needs a user namespace of its own too.
+	local namespace=-m
+	unshare $namespace mount -t tmpfs none "$work/disk" 2>/dev/null || namespace=-rm
+	unshare $namespace mount -t tmpfs none "$work/disk" 2>/dev/null ||
 		{ echo "SKIP: no user namespace on this machine to mount a tmpfs in"; exit 77; }
-	unshare -rm sh -c '
+	unshare $namespace sh -c '
 		work=$1; shift
 		mount -t tmpfs none "$work/disk" && mount -t tmpfs none "$work/log_disk" &&
 			cp "$work/PCBOARD.DAT" "$work/disk/PCBOARD.DAT" && : >"$work/log_disk/LOG" &&
